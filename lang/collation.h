@@ -43,8 +43,10 @@ class KeywordCollator {
   std::string sortKey(std::string_view text) const;
 
   // True when text begins with prefix, case-blind and accent-sensitive: both
-  // are upper-cased (Czech rules, "ß" -> "SS") and brought to NFC, then
-  // compared as plain code-point prefixes. This is a textual test, not aware
+  // are case-folded letter by letter (simple folding, so "ß" stays one letter
+  // and differs from "ss", as in compare()) and brought to NFC, then compared
+  // as code-point prefixes; a prefix that ends before a combining mark of
+  // text does not match ("q" is not a prefix of "q" + acute). This is a textual test, not aware
   // of multi-letter collation units: under "cs", "chata" starts with "c"
   // although "ch" sorts as a letter of its own. An empty prefix matches.
   bool startsWith(std::string_view text, std::string_view prefix) const;

@@ -1,0 +1,92 @@
+#include "app/filename.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace oru {
+namespace {
+
+TEST(Filename, JoinPath) {
+  const struct {
+    const char *dir, *name, *out;
+  } cases[] = {
+      {"/books", "a.m14", "/books/a.m14"}, {"/books/", "a.m14", "/books/a.m14"},
+      {"C:\\books\\", "a.m14", "C:\\books\\a.m14"}, {"", "a.m14", "a.m14"},
+      {"", "", ""}, {"/books", "", "/books/"},
+      {"/books", "/a.m14", "/books//a.m14"},  // name is never inspected
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.dir) + " + " + c.name);
+    EXPECT_EQ(joinPath(c.dir, c.name), c.out);
+  }
+}
+
+TEST(Filename, Splitters) {
+  const struct {
+    const char *path, *ext, *name, *withoutExt;
+  } cases[] = {
+      {"/books/a.m14", "m14", "a.m14", "/books/a"},
+      {"C:\\books\\a.m14", "m14", "a.m14", "C:\\books\\a"},
+      {"C:\\books/a.MDB", "MDB", "a.MDB", "C:\\books/a"},
+      {"a.m14", "m14", "a.m14", "a"},
+      {"a.b.mdb", "mdb", "a.b.mdb", "a.b"},
+      {"/books/a", "", "a", "/books/a"},
+      {"readme", "", "readme", "readme"},
+      {"", "", "", ""},
+      {"/books/", "", "", "/books/"},
+      {"a.", "", "a.", "a"},
+      {".hidden", "hidden", ".hidden", ""},
+      // A dot in a directory name is not an extension.
+      {"/x/Oru 6.0/books/readme", "", "readme", "/x/Oru 6.0/books/readme"},
+      {"C:\\Oru 6.0\\books\\readme", "", "readme", "C:\\Oru 6.0\\books\\readme"},
+      {"/x/Oru 6.0/books/a.m14", "m14", "a.m14", "/x/Oru 6.0/books/a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(getFileExt(c.path), c.ext);
+    EXPECT_EQ(getFileNameFromPath(c.path), c.name);
+    EXPECT_EQ(removeFileExt(c.path), c.withoutExt);
+  }
+}
+
+class FileExistsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = ::testing::TempDir() + "filename_test_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+  std::string dir_;
+};
+
+TEST_F(FileExistsTest, OnlyReadableRegularFiles) {
+  const std::string file = dir_ + "/a.m14";
+  std::ofstream(file) << "x";
+  const std::string fifo = dir_ + "/pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_TRUE(fileExists(file));
+  EXPECT_FALSE(fileExists(dir_));
+  EXPECT_FALSE(fileExists(dir_ + "/missing.m14"));
+  EXPECT_FALSE(fileExists(""));
+  EXPECT_FALSE(fileExists(fifo));  // and does not wait for a writer
+  EXPECT_FALSE(fileExists(file + std::string("\0x", 2)));
+}
+
+TEST_F(FileExistsTest, UnreadableFileDoesNotExist) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  const std::string file = dir_ + "/secret";
+  std::ofstream(file) << "x";
+  ASSERT_EQ(chmod(file.c_str(), 0), 0);
+  EXPECT_FALSE(fileExists(file));
+}
+
+}  // namespace
+}  // namespace oru
