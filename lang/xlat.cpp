@@ -13,13 +13,17 @@ constexpr char kPlain[] = "aeiouuycdenrstzAEIOUUYCDENRSTZ";
 static_assert(sizeof(kAccented) / sizeof(kAccented[0]) == 31 && sizeof(kPlain) == 31,
               "both tables hold 30 letters");
 
-// Plain letter for code point c, or 0 when c is not one of the accented letters.
-char plainOf(UChar32 c) {
-  for (int p = 0; p < 30; ++p) {
-    if (static_cast<UChar32>(kAccented[p]) == c) return kPlain[p];
+// Plain letters indexed by code point; every accented letter is below U+0180.
+struct PlainTable {
+  char plain[0x180] = {};
+  constexpr PlainTable() {
+    for (int p = 0; p < 30; ++p) plain[kAccented[p]] = kPlain[p];
   }
-  return 0;
-}
+};
+constexpr PlainTable kTable;
+
+// Plain letter for code point c, or 0 when c is not one of the accented letters.
+char plainOf(UChar32 c) { return (c >= 0 && c < 0x180) ? kTable.plain[c] : 0; }
 
 }  // namespace
 
