@@ -1,0 +1,93 @@
+#include "library/library_settings.h"
+
+#include "app/appdirs.h"
+#include "app/settings.h"
+#include "app/settings_catalog.h"
+
+namespace oru::settings {
+namespace {
+
+// Writes a number unless the store holds that number already: saving the
+// positions of a whole catalogue then costs reads, not durable writes, when
+// nothing moved.
+void storeNumber(std::string_view section, const Key& key, int32_t value) {
+  RegKey k = regOpenKey(section);
+  RegValue v;
+  if (regQueryValue(k, key.name, v) == kRegSuccess) {
+    if (const int32_t* n = std::get_if<int32_t>(&v); n && *n == value) return;
+  }
+  (void)regWriteLong(section, key.name, value);
+}
+
+void storeText(std::string_view section, const Key& key, const std::string& value) {
+  RegKey k = regOpenKey(section);
+  RegValue v;
+  if (regQueryValue(k, key.name, v) == kRegSuccess) {
+    if (const std::string* s = std::get_if<std::string>(&v); s && *s == value) return;
+  }
+  (void)regWriteString(section, key.name, value);
+}
+
+void storeTextIfMissing(const Key& key, const std::string& value) {
+  RegKey k = regOpenKey(key.section);
+  RegValue v;
+  if (!k.isOpen() || regQueryValue(k, key.name, v) != kRegNotFound) return;
+  (void)regWriteString(key.section, key.name, value);
+}
+
+}  // namespace
+
+bool historyEnabled() { return readFlag(kHistoryEnabled); }
+
+std::string localDirectory() { return regReadString(kLocalDir.section, kLocalDir.name, booksDir()); }
+std::string shareDirectory() { return readText(kShareDir); }
+void storeLocalDirectoryIfMissing(const std::string& dir) { storeTextIfMissing(kLocalDir, dir); }
+void storeShareDirectoryIfMissing(const std::string& dir) { storeTextIfMissing(kShareDir, dir); }
+
+std::string lastDict() { return readText(kLastDict); }
+void storeLastDict(const std::string& name) { storeText(kLastDict.section, kLastDict, name); }
+
+int32_t positionTopicNo(const std::string& dictName) {
+  const std::string section = positionSection(dictName);
+  if (!hasValue(section, kTopicNo)) return -1;
+  return readNumber(section, kTopicNo);
+}
+
+std::string positionIndexName(const std::string& dictName) {
+  return readText(positionSection(dictName), kIndex);
+}
+
+void storeTitlePosition(const std::string& dictName, int32_t topicNo, int32_t va, int32_t scroll,
+                        const std::string& indexName) {
+  const std::string section = positionSection(dictName);
+  storeNumber(section, kTopicNo, topicNo);
+  storeNumber(section, kVa, va);
+  storeNumber(section, kScroll, scroll);
+  storeText(section, kIndex, indexName);
+}
+
+void storeUserDictPosition(const std::string& dictName, int32_t topicNo) {
+  storeNumber(positionSection(dictName), kTopicNo, topicNo);
+}
+
+bool stopIfMatch() { return readFlag(kStopIfMatchInSearch); }
+bool defaultAND() { return readFlag(kDefaultAND); }
+std::string nearDistanceText() {
+  return regReadNumber(kNearDistance.section, kNearDistance.name, kNearDistance.defaultNumber);
+}
+
+int searchOrderCount() {
+  return settingNumber(regReadNumber(kSearchOrder.section, kCounter, 0));
+}
+std::string searchOrderItem(int i) {
+  return regReadString(kSearchOrder.section, valueListItemName(kSearchOrder.prefix, i), "");
+}
+int fulltextDictionaryCount() {
+  return settingNumber(regReadString(kFulltextDictionaries.section, kCounter, "0"));
+}
+std::string fulltextDictionaryItem(int i) {
+  return regReadString(kFulltextDictionaries.section,
+                       valueListItemName(kFulltextDictionaries.prefix, i), "");
+}
+
+}  // namespace oru::settings

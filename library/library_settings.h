@@ -1,0 +1,47 @@
+// The settings the library and the history read and write, in one place.
+// Every call goes to the settings store (no cache), so a value stored by a
+// dialog is seen at the next call.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace oru::settings {
+
+bool historyEnabled();
+
+// "Status\Directories": the local directory (default: the books directory of
+// the data root) and the shared one (default empty = none).
+std::string localDirectory();
+std::string shareDirectory();
+// Stores a directory only when no value is stored yet, so a directory that
+// the options dialog stored meanwhile is never overwritten.
+void storeLocalDirectoryIfMissing(const std::string& dir);
+void storeShareDirectoryIfMissing(const std::string& dir);
+
+std::string lastDict();
+void storeLastDict(const std::string& name);
+
+// The position record of a dictionary ("Dictionaries\<name>\Position").
+// topicNo as stored, -1 when missing or not a number.
+int32_t positionTopicNo(const std::string& dictName);
+std::string positionIndexName(const std::string& dictName);  // default "0"
+void storeTitlePosition(const std::string& dictName, int32_t topicNo, int32_t va, int32_t scroll,
+                        const std::string& indexName);
+void storeUserDictPosition(const std::string& dictName, int32_t topicNo);
+
+// Global search: stop at the first exact match (missing = no).
+bool stopIfMatch();
+// Full-text display options.
+bool defaultAND();
+std::string nearDistanceText();
+
+// The value lists, read as stored: the counter (0 when missing or not a
+// number) and item i ("" when missing).
+int searchOrderCount();
+std::string searchOrderItem(int i);
+int fulltextDictionaryCount();
+std::string fulltextDictionaryItem(int i);
+
+}  // namespace oru::settings
