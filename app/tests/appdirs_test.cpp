@@ -1,0 +1,71 @@
+#include "app/appdirs.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "temp_env.h"
+
+namespace oru {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AppDirsTest : public testing::TempEnvTest {};
+
+TEST_F(AppDirsTest, AppDirIsTheDirectoryOfThisExecutable) {
+  const std::string exe = appPath();
+  ASSERT_FALSE(exe.empty());
+  EXPECT_TRUE(fs::equivalent(exe, "/proc/self/exe"));
+  EXPECT_EQ(appDir(), fs::path(exe).parent_path().string());
+}
+
+TEST_F(AppDirsTest, DataRootIsThePortableDirectoryOnlyWhenItHoldsBooks) {
+  const std::string portable = root_ + "/portable";
+  fs::create_directories(portable);
+  EXPECT_EQ(dataRootFor(portable), data_ + "/oru6");
+  testing::writeFile(portable + "/books", "a file is not a books directory");
+  EXPECT_EQ(dataRootFor(portable), data_ + "/oru6");
+  fs::remove(portable + "/books");
+  fs::create_directories(portable + "/books");
+  EXPECT_EQ(dataRootFor(portable), portable);
+  EXPECT_EQ(dataRootFor(portable + "/"), portable);
+  EXPECT_EQ(dataRootFor(""), data_ + "/oru6");
+}
+
+TEST_F(AppDirsTest, XdgVariablesAndTheirFallbacks) {
+  const std::string home = root_ + "/home";
+  ::setenv("HOME", home.c_str(), 1);
+  struct Case {
+    const char* config;  // nullptr: unset
+    const char* data;
+    std::string expectConfig, expectData;
+  };
+  const Case cases[] = {
+      {"/cfg", "/dat", "/cfg/oru6", "/dat/oru6"},
+      {"/cfg/", "/dat//", "/cfg/oru6", "/dat/oru6"},
+      {nullptr, nullptr, home + "/.config/oru6", home + "/.local/share/oru6"},
+      {"", "", home + "/.config/oru6", home + "/.local/share/oru6"},
+      {"relative/cfg", "relative", home + "/.config/oru6", home + "/.local/share/oru6"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expectConfig);
+    if (c.config) ::setenv("XDG_CONFIG_HOME", c.config, 1); else ::unsetenv("XDG_CONFIG_HOME");
+    if (c.data) ::setenv("XDG_DATA_HOME", c.data, 1); else ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(configDir(), c.expectConfig);
+    EXPECT_EQ(settingsPath(), c.expectConfig + "/settings.reg");
+    EXPECT_EQ(autostartPath(), c.expectConfig.substr(0, c.expectConfig.size() - 5) + "/autostart/oru6.desktop");
+    EXPECT_EQ(dataRootFor(root_ + "/nowhere"), c.expectData);
+  }
+}
+
+TEST_F(AppDirsTest, BooksDirIsBelowTheDataRoot) {
+  // The test executable's directory has no books/, so the XDG root applies.
+  ASSERT_FALSE(fs::exists(appDir() + "/books"));
+  EXPECT_EQ(dataRoot(), data_ + "/oru6");
+  EXPECT_EQ(booksDir(), data_ + "/oru6/books");
+}
+
+}  // namespace
+}  // namespace oru
