@@ -44,7 +44,8 @@ class VwBridge {
   // search path.
   VwBridge();
   // Loads exactly libraryPath on first use (dlopen rules: a name without '/'
-  // goes through the default search path).
+  // goes through the default search path); an empty libraryPath searches as
+  // the default constructor does.
   explicit VwBridge(std::string libraryPath);
   // Unloads the library; function results obtained before stay valid.
   ~VwBridge();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,16 +18,23 @@ using oru::VwBridge;
 class PathVariable {
  public:
   explicit PathVariable(const char* value) {
-    if (const char* old = std::getenv(VwBridge::kPathVariable)) saved_ = old, hadValue_ = true;
-    if (value) setenv(VwBridge::kPathVariable, value, 1);
-    else unsetenv(VwBridge::kPathVariable);
+    if (const char* old = std::getenv(VwBridge::kPathVariable)) {
+      saved_ = old;
+      hadValue_ = true;
+    }
+    set(value);
   }
-  ~PathVariable() {
-    if (hadValue_) setenv(VwBridge::kPathVariable, saved_.c_str(), 1);
-    else unsetenv(VwBridge::kPathVariable);
-  }
+  ~PathVariable() { set(hadValue_ ? saved_.c_str() : nullptr); }
 
  private:
+  static void set(const char* value) {
+    if (value != nullptr) {
+      setenv(VwBridge::kPathVariable, value, 1);
+    } else {
+      unsetenv(VwBridge::kPathVariable);
+    }
+  }
+
   std::string saved_;
   bool hadValue_ = false;
 };
@@ -82,7 +90,9 @@ TEST(BridgeLoader, FindsTheLibraryBesideTheExecutable) {
   PathVariable unset(nullptr);
   VwBridge bridge;
   ASSERT_EQ(bridge.load(), BridgeStatus::Ok) << bridge.errorText();
-  EXPECT_EQ(bridge.loadedPath(), ORU_VWBRIDGE_FILE);
+  // The executable's path has its symbolic links resolved.
+  EXPECT_TRUE(std::filesystem::equivalent(bridge.loadedPath(), ORU_VWBRIDGE_FILE))
+      << bridge.loadedPath();
   EXPECT_EQ(bridge.MVBuffLen(1).value, 2u);
 }
 
