@@ -1,0 +1,279 @@
+#include "userdict/userdict.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "testdir.h"
+#include "userdict/markup.h"
+
+namespace oru {
+namespace {
+
+class UserDictTest : public testing::TempDirTest {
+ protected:
+  // Creates dictionary `name` with the given source language and keywords
+  // (bodies "body of <keyword>", RTF), and opens it in d.
+  void make(clsUserDict& d, const std::string& name, const std::string& langSrc,
+            const std::vector<std::string>& keywords) {
+    UserDictAttributes a;
+    a.dictNameLong = a.dictNameLongEnglish = a.dictNameMedium = a.dictNameMediumEnglish = name;
+    a.dictNameShort = a.dictNameShortEnglish = name;
+    a.langSrc = langSrc;
+    a.langDest = "Czech";
+    std::string p;
+    ASSERT_EQ(CreateUserDict(a, name, p, dir_.string()), 0);
+    ASSERT_EQ(d.OpenDB(path(name)), 0);
+    for (const std::string& k : keywords) ASSERT_GT(d.Add(k, "body of " + k, false), 0) << k;
+    d.refreshCounter();
+  }
+
+  static std::vector<std::string> keywords(const clsUserDict& d) {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < d.Counter(); ++i) out.push_back(d.GetFromWithoutMove(i));
+    return out;
+  }
+};
+
+TEST_F(UserDictTest, EmptyDictionary) {
+  clsUserDict d;
+  make(d, "empty", "English", {});
+  EXPECT_EQ(d.Counter(), 0);
+  EXPECT_EQ(d.indexWhere(), -1);
+  EXPECT_EQ(d.GetFrom(), "");
+  EXPECT_EQ(d.GetTo(), "");
+  EXPECT_EQ(d.GetID(), -1);
+  EXPECT_EQ(d.indexGoto(-1), kUserDictOutOfRange);
+  EXPECT_EQ(d.indexWhere(), -1);
+  EXPECT_EQ(d.search("a"), kUserDictNotFound);
+  EXPECT_EQ(d.indexWhere(), -1);
+  EXPECT_EQ(d.dbFileName(), path("empty.mdb"));
+  EXPECT_EQ(d.dictNameShort, "empty");
+  EXPECT_EQ(d.rtfPrefix, getRTFPrefix());
+}
+
+TEST_F(UserDictTest, KeywordOrderFollowsTheSourceLanguage) {
+  const std::vector<std::string> words = {"ihned", "chata", "hrad", "dům", "čaj", "cesta", "Cibule"};
+  struct Case {
+    const char* lang;
+    std::vector<std::string> order;
+  } cases[] = {
+      {"Czech", {"cesta", "Cibule", "čaj", "dům", "hrad", "chata", "ihned"}},
+      {"English", {"čaj", "cesta", "chata", "Cibule", "dům", "hrad", "ihned"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    clsUserDict d;
+    make(d, c.lang, c.lang, words);
+    EXPECT_EQ(keywords(d), c.order);
+    // The order survives closing and reopening the file.
+    clsUserDict again;
+    ASSERT_EQ(again.OpenDB(path(c.lang)), 0);
+    EXPECT_EQ(keywords(again), c.order);
+  }
+}
+
+TEST_F(UserDictTest, KeywordsAreUniqueCaseBlindButAccentSensitive) {
+  clsUserDict d;
+  make(d, "u", "Czech", {"apple", "kun"});
+  const std::string fifty(50, 'x');
+  std::string fiftyWide;
+  for (int i = 0; i < 50; ++i) fiftyWide += "ž";
+  struct Case {
+    std::string keyword;
+    bool stored;
+  } cases[] = {
+      {"Apple", false}, {"APPLE", false}, {"kůň", true}, {"", false},
+      {fifty, true},    {fifty + "y", false}, {fiftyWide, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    EXPECT_EQ(d.Add(c.keyword, "b", false) > 0, c.stored);
+  }
+  d.refreshCounter();
+  EXPECT_EQ(d.Counter(), 5);
+}
+
+TEST_F(UserDictTest, SearchFindsExactThenPrefix) {
+  clsUserDict d;
+  make(d, "s", "English",
+       {"abc", "abd", "don't", "o'clock", "oclock", "Zebra", "x", "áb", "xylofon"});
+  // Order: áb abc abd don't o'clock oclock x xylofon Zebra (a shorter
+  // keyword sorts first before accents count).
+  struct Case {
+    std::string text;
+    int result;
+    std::string keyword;  // at the position afterwards
+  } cases[] = {
+      {"abd", 0, "abd"},
+      {"ABD", 0, "abd"},          // case-blind
+      {"ab", 0, "abc"},           // first keyword beginning with the text
+      {"zeb", 0, "Zebra"},
+      {"o'clock", 0, "o'clock"},  // apostrophes are ordinary characters
+      {"don'", 0, "don't"},
+      {"oclock", 0, "oclock"},
+      {"áb", 0, "áb"},            // accents count
+      {"x", 0, "x"},
+      {"xy", 0, "xylofon"},
+      {"abe", 1, "don't"},        // not found: the nearest following keyword
+      {"zz", 1, "Zebra"},         // past the end: the last keyword
+      {"", 0, "áb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(d.search(c.text), c.result);
+    EXPECT_EQ(d.GetFrom(), c.keyword);
+  }
+}
+
+TEST_F(UserDictTest, KeywordExistsDoesNotMove) {
+  clsUserDict d;
+  make(d, "k", "English", {"alpha", "beta", "gamma"});
+  ASSERT_EQ(d.indexGoto(2), 0);
+  const struct {
+    const char* text;
+    int32_t pos;
+  } cases[] = {{"beta", 1}, {"BETA", 1}, {"bet", -1}, {"betas", -1}, {"alpha", 0}, {"", -1}};
+  for (const auto& c : cases) EXPECT_EQ(d.keywordExists(c.text), c.pos) << c.text;
+  EXPECT_EQ(d.indexWhere(), 2);
+  EXPECT_EQ(d.GetFrom(), "gamma");
+}
+
+TEST_F(UserDictTest, PositionsAndIds) {
+  clsUserDict d;
+  make(d, "p", "English", {"a", "b", "c"});
+  EXPECT_EQ(d.indexWhere(), -1);  // opened empty; adding does not move
+  ASSERT_EQ(d.OpenDB(path("p")), 0);
+  EXPECT_EQ(d.indexWhere(), 0);
+  const int32_t idA = d.GetID();
+  EXPECT_EQ(d.indexGoto(-1), 0);
+  EXPECT_EQ(d.indexWhere(), 0);
+  for (int32_t bad : {3, -2, 100}) {
+    EXPECT_EQ(d.indexGoto(bad), kUserDictOutOfRange) << bad;
+    EXPECT_EQ(d.indexWhere(), -1);
+  }
+  EXPECT_EQ(d.GetID(), idA);  // the first entry's when there is no position
+  ASSERT_EQ(d.indexGoto(1), 0);
+  EXPECT_EQ(d.rereadData(), 0);
+  const int32_t idB = d.GetID();
+  EXPECT_EQ(d.GetTo(), "body of b");
+  ASSERT_EQ(d.indexGoto(2), 0);
+  EXPECT_EQ(d.indexGotoAtID(idB), 0);
+  EXPECT_EQ(d.indexWhere(), 1);
+  EXPECT_EQ(d.indexGotoAtID(99999), kUserDictNotFound);
+  EXPECT_EQ(d.indexWhere(), 1);
+  EXPECT_EQ(d.GetFromWithoutMove(-1), "");
+  EXPECT_EQ(d.GetFromWithoutMove(3), "");
+
+  // Closed: positions are only stored; reopening keeps them, clamped.
+  d.CloseDB();
+  EXPECT_EQ(d.GetFrom(), "");
+  EXPECT_EQ(d.indexGoto(7), 0);
+  EXPECT_EQ(d.indexWhere(), 7);
+  EXPECT_EQ(d.search("a"), kUserDictNotOpen);
+  ASSERT_EQ(d.indexGoto(2), 0);
+  ASSERT_EQ(d.OpenDB(""), 0);
+  EXPECT_EQ(d.GetFrom(), "c");
+  d.CloseDB();
+  ASSERT_EQ(d.indexGoto(9), 0);
+  ASSERT_EQ(d.OpenDB(""), 0);
+  EXPECT_EQ(d.indexWhere(), 2);
+}
+
+TEST_F(UserDictTest, AddUpdateDeleteAndRefresh) {
+  clsUserDict d;
+  make(d, "e", "English", {"b", "d"});
+  const int32_t id = d.Add("c", "<blue>c</blue>", true);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(d.Counter(), 2);  // not counted before refreshCounter
+  d.refreshCounter();
+  EXPECT_EQ(d.Counter(), 3);
+  EXPECT_EQ(d.keywordExists("c"), 1);
+  ASSERT_EQ(d.indexGotoAtID(id), 0);
+  // A markup body is converted on reading.
+  EXPECT_EQ(d.GetTo(), markupToRtf("<blue>c</blue>", getRTFPrefix(), getRTFSuffix()));
+
+  // update stores RTF and clears the markup flag; the new keyword sorts.
+  ASSERT_EQ(d.update(id, "a", "{\\rtf1 new}"), 0);
+  EXPECT_EQ(d.GetFrom(), "a");
+  EXPECT_EQ(d.GetTo(), "{\\rtf1 new}");
+  EXPECT_EQ(d.update(id, "B", "x"), SQLITE_CONSTRAINT);  // exists, case-blind
+  EXPECT_EQ(d.update(99999, "z", "x"), kUserDictNotFound);
+  d.refreshCounter();
+  EXPECT_EQ(keywords(d), (std::vector<std::string>{"a", "b", "d"}));
+
+  EXPECT_EQ(d.Delete(99999), kUserDictNotFound);
+  ASSERT_EQ(d.indexGoto(2), 0);
+  ASSERT_EQ(d.Delete(id), 0);
+  EXPECT_EQ(d.indexWhere(), -1);
+  EXPECT_EQ(d.Counter(), 3);
+  d.refreshCounter();
+  EXPECT_EQ(keywords(d), (std::vector<std::string>{"b", "d"}));
+
+  // Deleting every entry leaves an empty dictionary.
+  for (const char* k : {"b", "d"}) {
+    ASSERT_EQ(d.search(k), 0);
+    ASSERT_EQ(d.Delete(d.GetID()), 0);
+  }
+  ASSERT_EQ(d.indexGoto(-1), kUserDictOutOfRange);
+  d.refreshCounter();
+  EXPECT_EQ(d.Counter(), 0);
+  EXPECT_EQ(d.indexWhere(), -1);
+
+  // Everything above is in the file.
+  clsUserDict again;
+  ASSERT_EQ(again.OpenDB(path("e")), 0);
+  EXPECT_EQ(again.Counter(), 0);
+}
+
+TEST_F(UserDictTest, RefreshPicksUpOtherConnections) {
+  clsUserDict d;
+  make(d, "shared", "English", {"m"});
+  clsUserDict other;
+  ASSERT_EQ(other.OpenDB(path("shared")), 0);
+  ASSERT_GT(other.Add("a", "x", false), 0);
+  ASSERT_GT(other.Add("z", "x", false), 0);
+  d.refreshCounter();
+  EXPECT_EQ(keywords(d), (std::vector<std::string>{"a", "m", "z"}));
+}
+
+TEST_F(UserDictTest, GlobalSearchReportsNeighbours) {
+  clsUserDict d;
+  make(d, "g", "English",
+       {"a1", "a2", "a3", "a4", "a5", "xa", "xb", "xc", "xd", "xe", "xylofon", "ya", "yb", "yc",
+        "yd", "ye", "yf"});
+  d.CloseDB();  // opened and closed by the search itself
+  clsGlobalResult results;
+  results.SetMaxItems(11);
+  std::string text = "xyzzy";
+  ASSERT_EQ(d.indexFindTextGlobal(3, text, results), 0);
+  EXPECT_EQ(text, "xy");
+  EXPECT_FALSE(d.isOpen());
+  // Eleven candidates around "xylofon" (positions 5 .. 15); those sharing a
+  // first character with "xy" are reported, best first.
+  std::vector<std::string> words;
+  std::vector<int> grades;
+  for (int i = 0; i < results.Counter(); ++i) {
+    words.push_back(results.GetTopicName(i));
+    grades.push_back(results.GetMatch(i));
+  }
+  EXPECT_EQ(words, (std::vector<std::string>{"xylofon", "xa", "xb", "xc", "xd", "xe"}));
+  EXPECT_EQ(grades, (std::vector<int>{2, 1, 1, 1, 1, 1}));
+  int dict = -1, match = -1;
+  int32_t topic = -1;
+  std::string w;
+  ASSERT_EQ(results.GetWord(0, dict, w, topic, match), 0);
+  EXPECT_EQ(dict, 3);
+  EXPECT_EQ(topic, 10);
+
+  results.Clear();
+  text = "XYLOFON";
+  ASSERT_EQ(d.indexFindTextGlobal(0, text, results), 0);
+  EXPECT_EQ(results.GetTopicName(0), "xylofon");
+  EXPECT_EQ(results.GetMatch(0), 0);  // exact match
+}
+
+}  // namespace
+}  // namespace oru
