@@ -1,0 +1,350 @@
+// Titles from dictd dictionaries.
+#include "titles/compiler/dictd_title.h"
+
+#include <algorithm>
+#include <map>
+
+#include "userdict/markup.h"
+
+namespace oru {
+namespace titlec {
+namespace {
+
+struct LangNames {
+  const char* english;
+  const char* czechPrefix;     // first half of a compound: "Anglicko"-český
+  const char* czechAdjective;  // second half: anglicko-"český"
+};
+
+constexpr LangNames kLanguages[] = {
+    {"English", "Anglicko", "anglický"}, {"Czech", "Česko", "český"},
+    {"German", "Německo", "německý"},    {"French", "Francouzsko", "francouzský"},
+    {"Spanish", "Španělsko", "španělský"}, {"Italian", "Italsko", "italský"},
+    {"Russian", "Rusko", "ruský"},       {"Polish", "Polsko", "polský"},
+    {"Slovak", "Slovensko", "slovenský"}, {"Latin", "Latinsko", "latinský"},
+    {"Portuguese", "Portugalsko", "portugalský"}, {"Dutch", "Nizozemsko", "nizozemský"},
+    {"Swedish", "Švédsko", "švédský"},   {"Hungarian", "Maďarsko", "maďarský"},
+};
+
+const LangNames* findLanguage(const std::string& english) {
+  for (const LangNames& l : kLanguages)
+    if (english == l.english) return &l;
+  return nullptr;
+}
+
+std::string trim(std::string_view s) {
+  const size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string_view::npos) return "";
+  const size_t e = s.find_last_not_of(" \t\r\n");
+  return std::string(s.substr(b, e - b + 1));
+}
+
+std::vector<std::string> splitLines(std::string_view s) {
+  std::vector<std::string> lines;
+  while (true) {
+    const size_t nl = s.find('\n');
+    lines.emplace_back(s.substr(0, nl));
+    if (nl == std::string_view::npos) break;
+    s.remove_prefix(nl + 1);
+  }
+  return lines;
+}
+
+std::string asciiLower(std::string s) {
+  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return s;
+}
+
+// The value of the first "Label: value" line of the description.
+std::string describedValue(const std::vector<std::string>& lines, std::string_view label) {
+  for (const std::string& l : lines) {
+    const std::string t = trim(l);
+    if (t.size() > label.size() && asciiLower(t.substr(0, label.size())) == asciiLower(std::string(label)))
+      return trim(std::string_view(t).substr(label.size()));
+  }
+  return "";
+}
+
+// A brand from the database name: "freedict-eng-ces" -> "FreeDict".
+std::string brandOf(const std::string& name) {
+  std::string stem = name;
+  const size_t dash = stem.find('-');
+  if (dash != std::string::npos) stem = stem.substr(0, dash);
+  if (asciiLower(stem) == "freedict") return "FreeDict";
+  return stem;
+}
+
+struct Names {
+  std::string longCz, longEn, midCz, midEn, shortCz, shortEn;
+};
+
+Names titlesFor(const std::string& src, const std::string& dst, const std::string& brand, bool inverted) {
+  Names n;
+  const LangNames* s = findLanguage(src);
+  const LangNames* d = findLanguage(dst);
+  const std::string suffixCz = inverted ? " (obrácený)" : "";
+  const std::string suffixEn = inverted ? " (reversed)" : "";
+  if (s && d) {
+    n.midCz = std::string(s->czechPrefix) + "-" + d->czechAdjective + " slovník";
+  } else {
+    n.midCz = "Slovník " + (src.empty() ? std::string("?") : src) + "-" + (dst.empty() ? std::string("?") : dst);
+  }
+  n.midEn = (src.empty() ? std::string("?") : src) + "-" + (dst.empty() ? std::string("?") : dst) + " dictionary";
+  const std::string b = brand.empty() ? "" : " " + brand;
+  n.longCz = n.midCz + b + suffixCz;
+  n.longEn = n.midEn + b + suffixEn;
+  auto initials = [](const std::string& a, const std::string& c) {
+    return (a.empty() ? std::string("?") : a.substr(0, 3)) + "-" + (c.empty() ? std::string("?") : c.substr(0, 3));
+  };
+  n.shortCz = initials(src, dst) + b;
+  n.shortEn = n.shortCz;
+  return n;
+}
+
+// info.txt fields in the order of the reader's keys.
+std::string infoText(const dictd::Dictionary& dict, const std::string& src, const std::string& dst, bool inverted) {
+  auto get = [&](const char* key) {
+    auto it = dict.info.find(key);
+    return it == dict.info.end() ? std::string() : it->second;
+  };
+  const std::vector<std::string> desc = splitLines(get("info"));
+  std::string copyright;
+  for (const std::string& l : desc)
+    if (asciiLower(l).find("copyright") != std::string::npos) {
+      copyright = trim(l);
+      break;
+    }
+  std::string year;  // the last four-digit number of the copyright line
+  for (size_t i = 0; i + 4 <= copyright.size(); ++i) {
+    if (std::all_of(copyright.begin() + i, copyright.begin() + i + 4, [](char c) { return c >= '0' && c <= '9'; }) &&
+        (i == 0 || !(copyright[i - 1] >= '0' && copyright[i - 1] <= '9')) &&
+        (i + 4 == copyright.size() || !(copyright[i + 4] >= '0' && copyright[i + 4] <= '9')))
+      year = copyright.substr(i, 4);
+  }
+  std::string author = describedValue(desc, "Maintainer:");
+  if (author.empty() || author.front() == '[') author = describedValue(desc, "Publisher:");
+  while (!author.empty() && author.back() == '.') author.pop_back();
+  std::string www = get("url");
+  if (www.empty()) www = describedValue(desc, "Published at:");
+  std::string email;
+  const std::string all = get("info");
+  for (size_t at = all.find('@'); at != std::string::npos && email.empty(); at = all.find('@', at + 1)) {
+    size_t b = at, e = at;
+    auto part = [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+             c == '-' || c == '+';
+    };
+    while (b > 0 && part(all[b - 1])) --b;
+    while (e + 1 < all.size() && part(all[e + 1])) ++e;
+    const std::string cand = all.substr(b, e - b + 1);
+    if (b < at && e > at && cand.find('.', at - b) != std::string::npos) email = cand;
+  }
+  const Names n = titlesFor(src, dst, brandOf(dict.name), inverted);
+  std::vector<std::pair<std::string, std::string>> f = {
+      {"longtitle", n.longCz},   {"longtitleengl", n.longEn},   {"title", n.midCz},
+      {"titleengl", n.midEn},    {"shorttitle", n.shortCz},     {"shorttitleengl", n.shortEn},
+      {"source", src},           {"dest", dst},                 {"copyright", copyright},
+      {"author", author},        {"version", describedValue(desc, "Edition:")},
+      {"published", year},       {"www", www},                  {"e-mail", email}};
+  for (auto& kv : f)  // a value never spans lines
+    std::replace_if(kv.second.begin(), kv.second.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+  return makeInfoText(f);
+}
+
+// A definition split into its grammar tags ("n, pl" from "<n, pl>") and its
+// text lines (trimmed, empty ones left out).
+struct Definition {
+  std::string grammar;
+  std::vector<std::string> lines;
+};
+
+Definition splitDefinition(const std::string& text) {
+  Definition d;
+  std::vector<std::string> lines = splitLines(text);
+  size_t first = 0;
+  if (!lines.empty()) {
+    std::string head = trim(lines[0]);
+    // A first line of tags only: "<n>", "<n, pl>", "<adj> <adv>".
+    std::string tags;
+    std::string_view rest = head;
+    while (!rest.empty() && rest.front() == '<') {
+      const size_t close = rest.find('>');
+      if (close == std::string_view::npos) break;
+      if (!tags.empty()) tags += ", ";
+      tags += trim(rest.substr(1, close - 1));
+      rest = std::string_view(trim(rest.substr(close + 1)));
+      if (rest.empty()) break;
+    }
+    if (!tags.empty() && trim(rest).empty()) {
+      d.grammar = tags;
+      first = 1;
+    }
+  }
+  for (size_t i = first; i < lines.size(); ++i) {
+    std::string t = trim(lines[i]);
+    if (!t.empty()) d.lines.push_back(std::move(t));
+  }
+  return d;
+}
+
+// Markup of a line of definition text; {WORD} and {en WORD} naming a headword
+// become jumps.
+std::string lineMarkup(const std::string& line, const std::vector<dictd::Entry>& entries) {
+  std::string out;
+  size_t i = 0;
+  while (i < line.size()) {
+    const size_t open = line.find('{', i);
+    const size_t close = open == std::string::npos ? std::string::npos : line.find('}', open + 1);
+    if (close == std::string::npos) {
+      out += escapeMarkup(std::string_view(line).substr(i));
+      break;
+    }
+    out += escapeMarkup(std::string_view(line).substr(i, open - i));
+    std::string inner = line.substr(open + 1, close - open - 1);
+    // Optional language codes before the word: "en ", "en;cz ".
+    const size_t sp = inner.find(' ');
+    if (sp != std::string::npos && sp > 0 &&
+        std::all_of(inner.begin(), inner.begin() + sp, [](char c) { return (c >= 'a' && c <= 'z') || c == ';'; }))
+      inner = trim(inner.substr(sp + 1));
+    auto it = std::lower_bound(entries.begin(), entries.end(), inner,
+                               [](const dictd::Entry& e, const std::string& w) { return e.headword < w; });
+    if (!inner.empty() && it != entries.end() && it->headword == inner) {
+      out += "<jump " + std::to_string(it - entries.begin()) + ">" + escapeMarkup(inner) + "</jump>";
+    } else {
+      out += escapeMarkup(std::string_view(line).substr(open, close - open + 1));
+    }
+    i = close + 1;
+  }
+  return out;
+}
+
+bool hasLetter(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+  });
+}
+
+// The translations of one text line: labels "[...]" and remarks "(...)",
+// "{...}" left out, split at ',' and ';'.
+std::vector<std::string> translationsOf(const std::string& line) {
+  std::string clean;
+  int depth = 0;
+  for (char c : line) {
+    if (c == '(' || c == '[' || c == '{') {
+      ++depth;
+    } else if (c == ')' || c == ']' || c == '}') {
+      if (depth > 0) --depth;
+    } else if (depth == 0) {
+      clean += c;
+    }
+  }
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t i = 0; i <= clean.size(); ++i) {
+    if (i == clean.size() || clean[i] == ',' || clean[i] == ';') {
+      std::string t = trim(std::string_view(clean).substr(start, i - start));
+      // Inner runs of spaces become one.
+      std::string squeezed;
+      for (char c : t)
+        if (!(c == ' ' && !squeezed.empty() && squeezed.back() == ' ')) squeezed += c == '\t' ? ' ' : c;
+      if (!squeezed.empty() && squeezed.size() <= 80 && hasLetter(squeezed)) out.push_back(std::move(squeezed));
+      start = i + 1;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool dictdTitleSpec(const dictd::Dictionary& dict, TitleSpec& spec, std::string& error) {
+  spec = TitleSpec{};
+  if (dict.entries.empty()) {
+    error = "the dictionary has no entries";
+    return false;
+  }
+  spec.sourceLanguage = dict.sourceLanguage;
+  spec.baggage["info.txt"] = infoText(dict, dict.sourceLanguage, dict.targetLanguage, false);
+  if (auto it = dict.info.find("info"); it != dict.info.end()) spec.baggage["database-info.txt"] = it->second;
+  spec.topics.reserve(dict.entries.size());
+  spec.keywords.reserve(dict.entries.size());
+  for (size_t i = 0; i < dict.entries.size(); ++i) {
+    const dictd::Entry& e = dict.entries[i];
+    SpecTopic t;
+    t.title = e.headword;
+    t.body = "<blue>" + escapeMarkup(e.headword) + "</blue></b>";
+    const bool numbered = e.definitions.size() > 1;
+    for (size_t k = 0; k < e.definitions.size(); ++k) {
+      const Definition d = splitDefinition(e.definitions[k]);
+      t.body += "<br>";
+      if (numbered) t.body += "<b>" + std::to_string(k + 1) + ".</b> ";
+      if (!d.grammar.empty()) t.body += "<i>" + escapeMarkup(d.grammar) + "</i>" + (d.lines.empty() ? "" : " ");
+      for (size_t l = 0; l < d.lines.size(); ++l) {
+        if (l) t.body += "<br>";
+        t.body += lineMarkup(d.lines[l], dict.entries);
+      }
+    }
+    spec.topics.push_back(std::move(t));
+    spec.keywords.push_back({"0", e.headword, static_cast<int32_t>(i), 0});
+  }
+  error = checkTitleSpec(spec);
+  return error.empty();
+}
+
+bool invertedDictdTitleSpec(const dictd::Dictionary& dict, TitleSpec& spec, std::string& error) {
+  spec = TitleSpec{};
+  // translation -> (headword, grammar) in the order met, without repeats
+  std::map<std::string, std::vector<std::pair<std::string, std::string>>> inverted;
+  for (const dictd::Entry& e : dict.entries) {
+    for (const std::string& def : e.definitions) {
+      const Definition d = splitDefinition(def);
+      for (const std::string& line : d.lines) {
+        if (asciiLower(line.substr(0, 5)) == "note:") continue;
+        for (std::string& term : translationsOf(line)) {
+          auto& list = inverted[term];
+          const std::pair<std::string, std::string> item{e.headword, d.grammar};
+          if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+        }
+      }
+    }
+  }
+  if (inverted.empty()) {
+    error = "the dictionary yields no translations to turn round";
+    return false;
+  }
+  spec.sourceLanguage = dict.targetLanguage;
+  spec.baggage["info.txt"] = infoText(dict, dict.targetLanguage, dict.sourceLanguage, true);
+  if (auto it = dict.info.find("info"); it != dict.info.end()) spec.baggage["database-info.txt"] = it->second;
+  spec.topics.reserve(inverted.size());
+  for (const auto& [term, words] : inverted) {
+    SpecTopic t;
+    t.title = term;
+    t.body = "<blue>" + escapeMarkup(term) + "</blue></b>";
+    for (const auto& [word, grammar] : words) {
+      t.body += "<br>" + escapeMarkup(word);
+      if (!grammar.empty()) t.body += " <i>" + escapeMarkup(grammar) + "</i>";
+    }
+    spec.keywords.push_back({"0", term, static_cast<int32_t>(spec.topics.size()), 0});
+    spec.topics.push_back(std::move(t));
+  }
+  error = checkTitleSpec(spec);
+  return error.empty();
+}
+
+}  // namespace titlec
+
+int compileDictdTitle(const dictd::Dictionary& dict, const std::string& outPath, std::string& error,
+                      const std::function<void(size_t, size_t)>& progress) {
+  titlec::TitleSpec spec;
+  if (!titlec::dictdTitleSpec(dict, spec, error)) return 1;
+  return titlec::writeTitle(spec, outPath, error, progress);
+}
+
+int compileInvertedDictdTitle(const dictd::Dictionary& dict, const std::string& outPath, std::string& error,
+                              const std::function<void(size_t, size_t)>& progress) {
+  titlec::TitleSpec spec;
+  if (!titlec::invertedDictdTitleSpec(dict, spec, error)) return 1;
+  return titlec::writeTitle(spec, outPath, error, progress);
+}
+
+}  // namespace oru
