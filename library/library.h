@@ -1,0 +1,270 @@
+// clsLibrary: the catalogue of installed dictionaries (titles *.m14 and user
+// dictionaries *.mdb found in the local and the shared directory), the current
+// dictionary and moving in it, keyword and global search, full-text search
+// over titles, the user-dictionary operations on the current dictionary and
+// the Zoruvur store.
+//
+// Status codes are those of the program's interface: 0 success, 1 not done or
+// not found, -1 none for indices and positions. Nothing here throws or shows a
+// message. Single-threaded: all calls come from the user-interface thread.
+//
+// Ownership: the library owns the catalogue entries and, through them, one
+// clsMediaView per title (open for the catalogue's life) and one clsUserDict
+// per user dictionary (its database open only while it is current). The views
+// and the main window are borrowed: they must outlive the library or be joined
+// anew.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "library/views.h"
+
+namespace oru {
+
+class TitleDisplay;
+class clsMediaView;
+class clsUserDict;
+class clsGlobalResult;
+
+enum DictType : int { kDictTitle = 1, kDictUser = 2 };
+
+// One catalogue record.
+struct DictionaryEntry {
+  DictionaryEntry();
+  ~DictionaryEntry();
+  DictionaryEntry(DictionaryEntry&&) noexcept;
+  DictionaryEntry& operator=(DictionaryEntry&&) noexcept;
+
+  int dictType = 0;  // kDictTitle or kDictUser
+  std::string path;  // full path as found by the scan
+  std::string longNameLocal, longNameEnglish;
+  std::string mediumNameLocal, mediumNameEnglish;
+  std::string shortNameLocal, shortNameEnglish;
+  std::string langSrc, langDest;  // international language names
+  std::string copyright, company, version, published;
+  std::string www, email;  // titles only
+  bool hasHelp = false;    // a .chm help file lies beside the dictionary
+  std::unique_ptr<clsMediaView> mediaView;  // titles
+  std::unique_ptr<clsUserDict> userDict;    // user dictionaries
+  bool unknownTopic = false;    // the title shows a topic reached by a jump
+  bool fullTextActive = false;  // searched by the last full-text search
+};
+
+class clsLibrary {
+ public:
+  static constexpr int kMaxDictionaries = 26;
+
+  // Reads the two directories from the settings and creates the local one
+  // (one level) when it is missing; a directory that cannot be created is
+  // left out quietly. The catalogue starts empty.
+  clsLibrary();
+  // Saves every position and the current dictionary ("lastDict"), and stores
+  // the directories only where none is stored (never overwriting a directory
+  // stored meanwhile, e.g. by the options dialog).
+  ~clsLibrary();
+  clsLibrary(const clsLibrary&) = delete;
+  clsLibrary& operator=(const clsLibrary&) = delete;
+
+  // ---- Catalogue ---------------------------------------------------------
+
+  // Borrows the five views (any may be null).
+  void JoinViewers(TitleDisplay* mView, RichView* rtfView, DictionaryTabs* tabDictionaries,
+                   IndexGrid* grdIndex, FulltextTree* treFulltext);
+  // Borrows the main window's procedures (may be null).
+  void joinMainWindow(MainWindowCallbacks* window) { window_ = window; }
+
+  // Saves all positions and empties the catalogue; unless mode is 0, takes
+  // over the directories stored in the settings, scans both (at most 26
+  // dictionaries, "_" databases skipped), rebuilds the tabs and selects the
+  // current dictionary ("lastDict", else the first). Returns 0.
+  int Rescan(int mode);
+  // Saves every position and "lastDict", empties the catalogue and blanks the
+  // title display. The current name and index are kept for the next scan.
+  void freeArray();
+  // Adds a title: 0 when added, 1 when it cannot be opened or the catalogue
+  // is full.
+  int AddMediaView(const std::string& path);
+  // Adds a user dictionary (listed with empty names when it cannot be opened);
+  // returns 0.
+  int AddAccess(const std::string& path);
+
+  int count() const { return static_cast<int>(dicts_.size()); }
+  // Accessors by catalogue index; "" (0, false) for an index outside the
+  // catalogue.
+  std::string GetFileName(int i) const;
+  std::string GetPath(int i) const;
+  // The Czech name when the interface language is "CZ", else the English one.
+  std::string GetLongName(int i) const;
+  std::string GetMediumName(int i) const;
+  std::string GetShortName(int i) const;
+  std::string GetCopyright(int i) const;
+  std::string GetVersion(int i) const;
+  std::string GetPublished(int i) const;
+  std::string GetLangSrc(int i) const;
+  std::string GetLangDest(int i) const;
+  std::string GetCompany(int i) const;
+  std::string GetWWW(int i) const;
+  std::string GetEmail(int i) const;
+  // Index of the first dictionary whose name equals name ignoring case; -1
+  // when none; the current index for an empty name.
+  int getIndex(const std::string& name) const;
+  int getType(int i) const;
+  bool hasHelp(int i) const;  // i = -1: the current dictionary
+  const std::string& getLocalPath() const { return localPath_; }
+  const std::string& getSharePath() const { return sharePath_; }
+  // The whole record (nullptr outside the catalogue); valid until the next scan.
+  const DictionaryEntry* entry(int i) const;
+
+  // ---- Selection and navigation ------------------------------------------
+
+  // Makes the dictionary of that exact (case-sensitive) name current and
+  // shows it. keep = false first closes a current user dictionary and clears
+  // the selection, so an unknown name leaves nothing current.
+  void setDictionary(const std::string& name, bool keep);
+  // The current dictionary's name; "" when none.
+  std::string getDictionary() const;
+  int currentIndex() const { return currentIndex_; }
+  // The title object of entry index (-1 = current); nullptr for user
+  // dictionaries and outside the catalogue.
+  clsMediaView* getMediaView(int index) const;
+  // On the current title: moves to topicNo and takes va and scroll (shown by
+  // the next realizeIt).
+  void setMediaViewPosition(int32_t topicNo, int32_t va, int32_t scroll);
+  // Shows the current entry of the current dictionary.
+  void realizeIt();
+  // Moves the current dictionary to entry n; with refresh, shows it and moves
+  // the grid's current row. Always refreshes the navigation commands.
+  void GotoAtTopic(int32_t n, bool refresh);
+  // Adopts the topic that the title display shows after a hotspot jump.
+  void GotoAtUnknowTopic();
+  // Current entry number; -1 when none (or a jumped-to topic without keyword).
+  int32_t getTopicNo();
+  // Number of entries of the current dictionary; 0 when none.
+  int32_t getTopicCount() const;
+  // Keyword of the current entry; "" when none.
+  std::string getKeyword();
+  // Keyword of entry n without moving the current entry; "" when none.
+  std::string getKeywordWithoutMove(int32_t n) const;
+  // The title's VA and scroll; -1 for a user dictionary or none.
+  int32_t getVA() const;
+  int32_t getScroll() const;
+  // Takes the title display's VA and scroll into the current title.
+  void storePosition();
+
+  // ---- Searches ------------------------------------------------------------
+
+  // Moves the current dictionary to the best entry for text (shortening the
+  // text while nothing is found) and shows it. Returns 0.
+  int search(const std::string& text);
+  // Fills results: mode 2 (or no current dictionary) asks the group stored
+  // in "Status\SearchOrder", any other mode every dictionary of the current
+  // one's source language. With "stopifmatch", stops after the first
+  // dictionary that puts an exact match first.
+  void searchGlobal(const std::string& text, int mode, clsGlobalResult& results);
+
+  // ---- Full text -----------------------------------------------------------
+
+  // Runs query over scope 0 (current title), 1 (titles of the current
+  // dictionary's source language) or 2 (the titles stored in
+  // "Status\Fulltext\Dictionaries"), fills the tree and goes to the first hit.
+  // Returns 0.
+  int fullText(const std::string& query, int scope);
+  // Goes to the hit of a hit node (key "Inn" + "X" + topic number); a title
+  // node does nothing. With switchDict the hit's title becomes current first.
+  void fullTextGotoTreeNode(const std::string& key, const std::string& text, bool switchDict);
+  // Shows topic number of title i, positioning the index at title's prefix.
+  void fullTextGoto(int i, int32_t number, const std::string& title);
+  // Makes title i current for browsing its hits (without showing an entry).
+  void fullTextSetDictionary(int i);
+  const std::string& lastQuery() const { return lastQuery_; }
+
+  // ---- The current user dictionary (callers use these only while a user
+  // dictionary is current; otherwise they answer -1, 1 or "") ---------------
+
+  int userUpdate(int32_t id, const std::string& keyword, const std::string& body);
+  int32_t userGetId();
+  std::string userGetRTFText();
+  int32_t userKeywordExists(const std::string& keyword);
+  int32_t userAdd(const std::string& keyword, const std::string& body, bool markup);
+  int userDelete(int32_t id);
+  int userGotoAtID(int32_t id);
+  // Reloads the current user dictionary between the grid callbacks, then
+  // searches keyword (searchFlag) or goes to its exact entry.
+  void userRefresh(const std::string& keyword, bool searchFlag);
+  void userRefreshCounter(const std::string& dictName);
+
+  // ---- Creating user dictionaries and their attributes --------------------
+
+  // Creates a user dictionary file; path in: target directory ("" = the local
+  // directory), out: the full path. Returns 0 or the creation's error status.
+  int CreateUserDict(const std::string& dictNameLong, const std::string& dictNameLongEnglish,
+                     const std::string& dictNameMedium, const std::string& dictNameMediumEnglish,
+                     const std::string& dictNameShort, const std::string& dictNameShortEnglish,
+                     const std::string& fileName, const std::string& langSrc,
+                     const std::string& langDest, const std::string& copyright,
+                     const std::string& company, const std::string& version,
+                     const std::string& published, std::string& path);
+  // Reads (or rewrites) the twelve attributes of user dictionary index, found
+  // under its file name in the local directory. Returns 0 or an error status.
+  int GetUserDictAttr(int index, std::string& dictNameLong, std::string& dictNameLongEnglish,
+                      std::string& dictNameMedium, std::string& dictNameMediumEnglish,
+                      std::string& dictNameShort, std::string& dictNameShortEnglish,
+                      std::string& langSrc, std::string& langDest, std::string& copyright,
+                      std::string& company, std::string& version, std::string& published);
+  int UpdateUserDictAttr(int index, const std::string& dictNameLong,
+                         const std::string& dictNameLongEnglish, const std::string& dictNameMedium,
+                         const std::string& dictNameMediumEnglish, const std::string& dictNameShort,
+                         const std::string& dictNameShortEnglish, const std::string& langSrc,
+                         const std::string& langDest, const std::string& copyright,
+                         const std::string& company, const std::string& version,
+                         const std::string& published);
+  static std::string GenerateDBFilename(const std::string& text);
+  static std::string getRTFPrefix();
+  static std::string getRTFSuffix();
+  static std::string getRTFEmptyText();
+
+  // ---- Zoruvur -------------------------------------------------------------
+
+  // True when the store (books directory of the data root, "_memo.mdb") opens.
+  bool memoExists() const;
+  // Creates the store; 0 on success, else a non-zero status (an existing file
+  // is never replaced).
+  int memoCreate() const;
+  // Stores keyword and body with the medium name of dictionary index; true
+  // when stored. A store file that exists but cannot be used gives false and
+  // stays as it is.
+  bool memoAdd(const std::string& keyword, const std::string& body, int index) const;
+
+ private:
+  DictionaryEntry* current();
+  const DictionaryEntry* current() const;
+  bool valid(int i) const { return i >= 0 && i < count(); }
+  void readDirectories();
+  void scanDirectory(const std::string& dir);
+  void rebuildTabs();
+  void selectTab(const std::string& name);
+  void applyFullTextOptions();
+  void fullTextSearchDictionary(const std::string& query, int i);
+
+  std::string localPath_, sharePath_;
+  std::vector<DictionaryEntry> dicts_;
+  std::string currentName_;
+  int currentIndex_ = -1;
+  std::string lastQuery_;
+  // Per searched title, in search order: key and text of its first hit in
+  // tree order ("" when it has none).
+  std::vector<std::pair<std::string, std::string>> fullTextFirstHits_;
+
+  TitleDisplay* mView_ = nullptr;
+  RichView* rtfView_ = nullptr;
+  DictionaryTabs* tabs_ = nullptr;
+  IndexGrid* grid_ = nullptr;
+  FulltextTree* tree_ = nullptr;
+  MainWindowCallbacks* window_ = nullptr;
+};
+
+}  // namespace oru

@@ -1,0 +1,237 @@
+// The catalogue: scanning, tabs, name lookup, positions across scans and
+// library objects, the directories and their mended faults.
+#include <fstream>
+
+#include "library/tests/library_fixture.h"
+
+namespace oru::testing {
+namespace {
+
+using CatalogueTest = LibraryFixture;
+
+std::vector<std::string> names(const clsLibrary& lib) {
+  std::vector<std::string> r;
+  for (int i = 0; i < lib.count(); ++i) r.push_back(lib.GetFileName(i));
+  return r;
+}
+
+TEST_F(CatalogueTest, ScanListsDictionariesAndSortsTabsByShortName) {
+  makeStandardBooks();
+  // Files the scan must skip or take.
+  { std::ofstream(books_ + "/readme.txt") << "not a dictionary"; }
+  { std::ofstream(books_ + "/broken.m14") << "not a title"; }
+  fs::copy_file(books_ + "/moje.mdb", books_ + "/_memo.mdb");
+  fs::copy_file(books_ + "/moje.mdb", books_ + "/moje2.mdb");
+
+  clsLibrary& lib = openLibrary();
+  EXPECT_EQ(names(lib), (std::vector<std::string>{"cz.mdb", "en.m14", "moje.mdb", "moje2.mdb",
+                                                  "us.m14"}));
+  EXPECT_EQ(lib.getType(1), kDictTitle);
+  EXPECT_EQ(lib.getType(2), kDictUser);
+  EXPECT_EQ(lib.GetShortName(1), "Eng");
+  EXPECT_EQ(lib.GetLongName(2), "Dlouhý Moje");
+  EXPECT_EQ(lib.GetMediumName(4), "Střední amer");
+  EXPECT_EQ(lib.GetLangSrc(4), "US English");
+  EXPECT_EQ(lib.GetLangSrc(0), "Czech");
+  EXPECT_EQ(lib.GetCopyright(1), "(c) Eng");
+
+  // Case-blind, locale order (Č before E); equal captions keep scan order.
+  EXPECT_EQ(tabs_.captions(), (std::vector<std::string>{"amer", "Česky", "Eng", "Moje", "Moje"}));
+  EXPECT_EQ(tabs_.tabs[3].key, "moje.mdb");
+  EXPECT_EQ(tabs_.tabs[4].key, "moje2.mdb");
+  EXPECT_EQ(tabs_.tabs[2].toolTip, "Dlouhý Eng, (c) Eng");
+
+  // No lastDict: the first entry is current, shown and its tab selected.
+  EXPECT_EQ(lib.currentIndex(), 0);
+  EXPECT_EQ(tabs_.selectedKey(), "cz.mdb");
+  EXPECT_TRUE(rich_.visible);
+  EXPECT_EQ(window_.topicName, "cibule");
+
+  // English names when the interface language is not Czech.
+  setLanguage("EN");
+  EXPECT_EQ(lib.GetShortName(1), "Eng EN");
+  EXPECT_EQ(lib.GetLongName(2), "Long Moje");
+}
+
+TEST_F(CatalogueTest, UpperCaseExtensionsAreScanned) {
+  makeTitle(books_, "T.M14", "English", "T", {{"word", "slovo"}});
+  makeUserDict(books_, "u", "English", "U", {{"word", "slovo"}});
+  fs::rename(books_ + "/u.mdb", books_ + "/U.MDB");
+  clsLibrary& lib = openLibrary();
+  EXPECT_EQ(names(lib), (std::vector<std::string>{"T.M14", "U.MDB"}));
+  EXPECT_EQ(lib.getType(1), kDictUser);
+}
+
+TEST_F(CatalogueTest, EmptyDirectoryGivesEmptyCatalogue) {
+  clsLibrary& lib = openLibrary();
+  EXPECT_EQ(lib.count(), 0);
+  EXPECT_EQ(lib.currentIndex(), -1);
+  EXPECT_EQ(lib.getDictionary(), "");
+  EXPECT_EQ(tabs_.count(), 0);
+  EXPECT_TRUE(log_.calls.empty());  // setDictionary was not called
+  EXPECT_EQ(lib.getTopicNo(), -1);
+  EXPECT_EQ(lib.getTopicCount(), 0);
+  EXPECT_EQ(lib.getKeyword(), "");
+  EXPECT_EQ(lib.getVA(), -1);
+}
+
+TEST_F(CatalogueTest, LastDictSelectsTheDictionary) {
+  makeStandardBooks();
+  struct Case {
+    const char* stored;
+    std::string want;
+  } cases[] = {
+      {"en.m14", "en.m14"},
+      {"EN.M14", "en.m14"},  // found case-blind
+      {"gone.mdb", "cz.mdb"},
+      {"", "cz.mdb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ASSERT_TRUE(regWriteString("Status", "lastDict", c.stored));
+    clsLibrary& lib = openLibrary();
+    EXPECT_EQ(lib.getDictionary(), c.want);
+    EXPECT_EQ(lib.getIndex(c.want), lib.currentIndex());
+    if (c.want == "en.m14") {
+      EXPECT_EQ(display_.titleFile(), books_ + "/en.m14");
+    }
+    closeLibrary();  // stores lastDict again
+    ASSERT_TRUE(regWriteString("Status", "lastDict", ""));
+  }
+}
+
+TEST_F(CatalogueTest, GetIndexIsCaseBlindSetDictionaryIsNot) {
+  makeStandardBooks();
+  clsLibrary& lib = openLibrary();
+  EXPECT_EQ(lib.getIndex("EN.M14"), 1);
+  EXPECT_EQ(lib.getIndex("nothere.m14"), -1);
+  EXPECT_EQ(lib.getIndex(""), lib.currentIndex());
+  lib.setDictionary("EN.M14", false);
+  EXPECT_EQ(lib.currentIndex(), -1);
+  EXPECT_EQ(lib.getDictionary(), "");
+}
+
+TEST_F(CatalogueTest, PositionsSurviveRescanAndNewLibrary) {
+  makeStandardBooks();
+  clsLibrary* lib = &openLibrary();
+  lib->setDictionary("en.m14", false);
+  lib->GotoAtTopic(3, true);
+  lib->setDictionary("moje.mdb", false);
+  lib->GotoAtTopic(4, true);
+
+  lib->Rescan(3);
+  EXPECT_EQ(lib->getDictionary(), "moje.mdb");
+  EXPECT_EQ(lib->getTopicNo(), 4);
+  EXPECT_EQ(lib->getMediaView(1)->indexWhere(), 3);
+
+  closeLibrary();
+  lib = &openLibrary();
+  EXPECT_EQ(lib->getDictionary(), "moje.mdb");
+  EXPECT_EQ(lib->getKeyword(), "zoo");
+  lib->setDictionary("en.m14", false);
+  EXPECT_EQ(lib->getTopicNo(), 3);
+  EXPECT_EQ(lib->getKeyword(), "cat");
+  EXPECT_EQ(window_.topicName, "cat");
+}
+
+TEST_F(CatalogueTest, StoredPositionsOutsideTheIndexStartAtTheTop) {
+  makeStandardBooks();
+  for (int32_t stored : {-1, 99}) {
+    SCOPED_TRACE(stored);
+    ASSERT_TRUE(regWriteLong("Dictionaries\\en.m14\\Position", "topicNo", stored));
+    clsLibrary& lib = openLibrary();
+    EXPECT_EQ(lib.getMediaView(1)->indexWhere(), 0);
+    closeLibrary();
+  }
+}
+
+TEST_F(CatalogueTest, RescanZeroSavesAndEmptiesButLeavesViews) {
+  makeStandardBooks();
+  clsLibrary& lib = openLibrary();
+  lib.setDictionary("moje.mdb", false);
+  lib.GotoAtTopic(2, true);
+  const int tabsBefore = tabs_.count();
+  log_.clear();
+
+  lib.Rescan(0);
+  EXPECT_EQ(lib.count(), 0);
+  EXPECT_EQ(tabs_.count(), tabsBefore);
+  EXPECT_TRUE(log_.calls.empty());
+  EXPECT_EQ(regReadNumber("Dictionaries\\moje.mdb\\Position", "topicNo", -1), "2");
+  EXPECT_EQ(regReadString("Status", "lastDict", ""), "moje.mdb");
+
+  // The current name is kept: the next scan selects it again whatever the
+  // settings say.
+  ASSERT_TRUE(regWriteString("Status", "lastDict", "en.m14"));
+  lib.Rescan(1);
+  EXPECT_EQ(lib.getDictionary(), "moje.mdb");
+}
+
+TEST_F(CatalogueTest, KeepsTheFirst26Dictionaries) {
+  makeUserDict(books_, "a00", "English", "A", {{"x", "y"}});
+  for (int i = 1; i < 28; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "a%02d.mdb", i);
+    fs::copy_file(books_ + "/a00.mdb", books_ + "/" + name);
+  }
+  clsLibrary& lib = openLibrary();
+  EXPECT_EQ(lib.count(), clsLibrary::kMaxDictionaries);
+  EXPECT_EQ(lib.GetFileName(25), "a25.mdb");
+  EXPECT_EQ(lib.AddMediaView(books_ + "/a00.mdb"), 1);
+}
+
+TEST_F(CatalogueTest, UnreadableUserDictionaryIsListedWithEmptyNames) {
+  { std::ofstream(books_ + "/bad.mdb") << "garbage"; }
+  clsLibrary& lib = openLibrary();
+  ASSERT_EQ(lib.count(), 1);
+  EXPECT_EQ(lib.getType(0), kDictUser);
+  EXPECT_EQ(lib.GetShortName(0), "");
+  EXPECT_EQ(lib.getTopicCount(), 0);
+}
+
+// Mended: a directory stored by the options dialog while the library runs is
+// taken over at the next scan and never overwritten at release.
+TEST_F(CatalogueTest, StoredDirectoriesAreTakenOverAndNotOverwritten) {
+  const std::string other = (root_ / "other").string();
+  fs::create_directories(other);
+  makeUserDict(other, "jiny", "English", "Jiný", {{"word", "slovo"}});
+  const std::string share = (root_ / "share").string();
+  fs::create_directories(share);
+  makeUserDict(share, "sdileny", "English", "Sdílený", {{"word", "slovo"}});
+
+  clsLibrary& lib = openLibrary();
+  EXPECT_EQ(lib.count(), 0);
+  ASSERT_TRUE(regWriteString("Status\\Directories", "local", other));
+  ASSERT_TRUE(regWriteString("Status\\Directories", "share", share));
+  lib.Rescan(1);
+  EXPECT_EQ(lib.getLocalPath(), other);
+  EXPECT_EQ(names(lib), (std::vector<std::string>{"jiny.mdb", "sdileny.mdb"}));
+
+  // The dialog stores again after the last scan; release keeps its values.
+  ASSERT_TRUE(regWriteString("Status\\Directories", "local", books_));
+  closeLibrary();
+  EXPECT_EQ(regReadString("Status\\Directories", "local", ""), books_);
+  EXPECT_EQ(regReadString("Status\\Directories", "share", ""), share);
+}
+
+TEST_F(CatalogueTest, ReleaseStoresTheDefaultDirectoryWhenNoneIsStored) {
+  openLibrary();
+  closeLibrary();
+  EXPECT_EQ(regReadString("Status\\Directories", "local", "none"), books_);
+}
+
+// Mended: a local directory that cannot be created leaves the library up
+// with the directories that exist.
+TEST_F(CatalogueTest, UncreatableLocalDirectoryLeavesTheShareDirectory) {
+  makeStandardBooks();
+  const std::string missing = (root_ / "no" / "such" / "books").string();
+  ASSERT_TRUE(regWriteString("Status\\Directories", "local", missing));
+  ASSERT_TRUE(regWriteString("Status\\Directories", "share", books_));
+  clsLibrary& lib = openLibrary();
+  EXPECT_FALSE(fs::exists(missing));
+  EXPECT_EQ(lib.count(), 4);
+  EXPECT_EQ(lib.getDictionary(), "cz.mdb");
+}
+
+}  // namespace
+}  // namespace oru::testing

@@ -1,0 +1,202 @@
+// Global search over several dictionaries and the full-text coordination.
+#include "library/tests/library_fixture.h"
+#include "userdict/globalresult.h"
+
+namespace oru::testing {
+namespace {
+
+class SearchTest : public LibraryFixture {
+ protected:
+  void SetUp() override {
+    LibraryFixture::SetUp();
+    makeStandardBooks();
+    openLibrary();
+  }
+  // "dictIndex:word:grade" per result, best first.
+  std::vector<std::string> results() const {
+    std::vector<std::string> r;
+    for (int i = 0; i < results_.Counter(); ++i) {
+      int d = 0, m = 0;
+      int32_t t = 0;
+      std::string w;
+      EXPECT_EQ(results_.GetWord(i, d, w, t, m), 0);
+      r.push_back(std::to_string(d) + ":" + w + ":" + std::to_string(m));
+    }
+    return r;
+  }
+  std::vector<int> dictsAsked() const {
+    std::vector<int> r;
+    for (int i = 0; i < results_.Counter(); ++i) {
+      int d = 0, m = 0;
+      int32_t t = 0;
+      std::string w;
+      (void)results_.GetWord(i, d, w, t, m);
+      if (std::find(r.begin(), r.end(), d) == r.end()) r.push_back(d);
+    }
+    std::sort(r.begin(), r.end());
+    return r;
+  }
+  clsGlobalResult results_;
+};
+
+// Scan order: 0 cz.mdb (Czech), 1 en.m14 (English), 2 moje.mdb (English),
+// 3 us.m14 (US English).
+TEST_F(SearchTest, LanguageModeAsksEveryDictionaryOfTheLanguage) {
+  clsLibrary& lib = *library_;
+  struct Case {
+    const char* current;
+    const char* word;
+    bool stop;
+    std::vector<int> asked;
+    int room;
+    const char* best;
+  } cases[] = {
+      // US English also asks English ones
+      {"us.m14", "apple", false, {1, 2, 3}, 33, "1:apple:0"},
+      {"moje.mdb", "apple", false, {1, 2, 3}, 33, "1:apple:0"},
+      {"en.m14", "apple", true, {1}, 33, "1:apple:0"},  // "apple" in the first: stop
+      {"cz.mdb", "chat", false, {0}, 11, "0:chata:4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.current);
+    ASSERT_TRUE(regWriteLong("Status\\Options\\Search", "stopifmatch", c.stop ? 1 : 0));
+    lib.setDictionary(c.current, false);
+    lib.searchGlobal(c.word, 1, results_);
+    EXPECT_EQ(dictsAsked(), c.asked);
+    EXPECT_EQ(results_.GetMax(), c.room);  // 11 for every dictionary of the language
+    ASSERT_GE(results_.Counter(), 1);
+    EXPECT_EQ(results().front(), c.best);
+  }
+}
+
+TEST_F(SearchTest, ExactMatchesComeFirstInTheOrderAsked) {
+  clsLibrary& lib = *library_;
+  lib.setDictionary("en.m14", false);
+  lib.searchGlobal("apple", 1, results_);
+  std::vector<std::string> got = results();
+  ASSERT_GE(got.size(), 2u);
+  EXPECT_EQ(got[0], "1:apple:0");
+  EXPECT_EQ(got[1], "2:apple:0");
+}
+
+TEST_F(SearchTest, GroupModeFollowsTheStoredOrder) {
+  clsLibrary& lib = *library_;
+  ASSERT_TRUE(writeValueList("Status\\SearchOrder", "dict", {"MOJE.MDB", "gone.m14", "en.m14"}));
+  struct Case {
+    bool stop;
+    std::vector<int> asked;
+  } cases[] = {{false, {1, 2}}, {true, {2}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stop);
+    ASSERT_TRUE(regWriteLong("Status\\Options\\Search", "stopifmatch", c.stop ? 1 : 0));
+    lib.searchGlobal("apple", 2, results_);
+    EXPECT_EQ(dictsAsked(), c.asked);
+    EXPECT_EQ(results_.GetMax(), 33);
+    EXPECT_EQ(results_.GetTopicName(0), "apple");
+  }
+  // No current dictionary: the language mode searches the group.
+  lib.setDictionary("", false);
+  ASSERT_TRUE(regWriteLong("Status\\Options\\Search", "stopifmatch", 0));
+  lib.searchGlobal("apple", 1, results_);
+  EXPECT_EQ(dictsAsked(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(SearchTest, EmptyGroupLeavesThePreviousResults) {
+  results_.SetMaxItems(5);
+  results_.AddWord(3, "earlier", 0, 2);
+  library_->searchGlobal("apple", 2, results_);
+  EXPECT_EQ(results(), std::vector<std::string>{"3:earlier:2"});
+}
+
+TEST_F(SearchTest, EachDictionaryIsAskedWithTheWholeText) {
+  clsLibrary& lib = *library_;
+  // moje.mdb shortens "applex" to "apple" for itself; en.m14, asked after it,
+  // must still grade against "applex" (no exact match there).
+  ASSERT_TRUE(writeValueList("Status\\SearchOrder", "dict", {"moje.mdb", "en.m14"}));
+  lib.searchGlobal("applex", 2, results_);
+  const std::vector<std::string> got = results();
+  EXPECT_EQ(std::find(got.begin(), got.end(), "1:apple:0"), got.end());
+  EXPECT_NE(std::find(got.begin(), got.end(), "1:apple:5"), got.end());
+}
+
+TEST_F(SearchTest, FullTextScopesFillTheTree) {
+  clsLibrary& lib = *library_;
+  struct Case {
+    const char* current;
+    int scope;
+    std::vector<std::string> stored;  // Status\Fulltext\Dictionaries
+    const char* query;
+    std::vector<std::string> titles, firstChildren;
+    const char* selected;
+    const char* currentAfter;
+  } cases[] = {
+      {"en.m14", 0, {}, "animal", {"I01"}, {"cat", "dog"}, "I01X3", "en.m14"},
+      // US English searches the English title too, not the user dictionaries.
+      {"us.m14", 1, {}, "animal", {"I01", "I03"}, {"cat", "dog"}, "I01X3", "en.m14"},
+      // The stored order; a user dictionary and an unknown name are skipped.
+      {"en.m14", 2, {"en.m14", "moje.mdb", "gone.m14", "us.m14"}, "animal OR flat",
+       {"I01", "I03"}, {"cat", "dog"}, "I01X3", "en.m14"},
+      // Hits only in the second title: its first hit is chosen and the
+      // current dictionary switches to it.
+      {"en.m14", 2, {"en.m14", "us.m14"}, "striped", {"I01", "I03"}, {}, "I03X2", "us.m14"},
+      {"en.m14", 2, {}, "animal", {}, {}, "", "en.m14"},
+      {"moje.mdb", 0, {}, "animal", {}, {}, "", "moje.mdb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.current) + " scope " + std::to_string(c.scope) + " " + c.query);
+    ASSERT_TRUE(writeValueList("Status\\Fulltext\\Dictionaries", "dict", c.stored));
+    lib.setDictionary(c.current, false);
+    lib.fullText(c.query, c.scope);
+    EXPECT_EQ(tree_.keysUnder(""), c.titles);
+    if (!c.titles.empty()) {
+      EXPECT_EQ(tree_.textsUnder(c.titles[0]), c.firstChildren);
+    }
+    EXPECT_EQ(tree_.selected, c.selected);
+    EXPECT_EQ(lib.getDictionary(), c.currentAfter);
+    for (int i = 0; i < lib.count(); ++i) {
+      bool searched = std::find(c.titles.begin(), c.titles.end(),
+                                "I0" + std::to_string(i)) != c.titles.end();
+      EXPECT_EQ(lib.entry(i)->fullTextActive, searched) << i;
+    }
+  }
+}
+
+TEST_F(SearchTest, HitsAreSortedAndClickingSwitchesAndHighlights) {
+  clsLibrary& lib = *library_;
+  ASSERT_TRUE(regWriteLong("Status\\Options\\Search", "defaultAND", 0));
+  ASSERT_TRUE(regWriteLong("Status\\Options\\Search", "nearDistance", 5));
+  lib.setDictionary("en.m14", false);
+  lib.fullText("animal", 1);
+  // us.m14 reports zebra (topic 2) before ant (topic 3); the tree shows them
+  // alphabetically, keys carrying the topic numbers.
+  EXPECT_EQ(tree_.keysUnder("I03"), (std::vector<std::string>{"I03X3", "I03X2"}));
+  EXPECT_EQ(tree_.textsUnder("I03"), (std::vector<std::string>{"ant", "zebra"}));
+  EXPECT_EQ(tree_.textsUnder(""), (std::vector<std::string>{"Eng", "amer"}));
+
+  log_.clear();
+  lib.fullTextGotoTreeNode("I03", "amer", true);  // a title node does nothing
+  EXPECT_TRUE(log_.calls.empty());
+  EXPECT_EQ(lib.getDictionary(), "en.m14");
+
+  lib.fullTextGotoTreeNode("I03X2", "zebra", true);
+  EXPECT_EQ(lib.getDictionary(), "us.m14");
+  EXPECT_EQ(tabs_.selectedKey(), "us.m14");
+  EXPECT_EQ(display_.topicTitle(), "zebra");
+  EXPECT_EQ(window_.topicName, "zebra");
+  EXPECT_EQ(display_.highlighted, "animal");
+  EXPECT_FALSE(display_.defaultAND);
+  EXPECT_EQ(display_.nearDistance, "5");
+  EXPECT_FALSE(headless().highlights().empty());
+
+  // Coming back to a searched title by its tab highlights again; a title the
+  // search did not touch shows no marks.
+  lib.setDictionary("moje.mdb", false);
+  lib.setDictionary("en.m14", false);
+  EXPECT_EQ(display_.highlighted, "animal");
+  lib.fullText("flag", 0);
+  lib.setDictionary("us.m14", false);
+  EXPECT_EQ(display_.highlighted, "");
+}
+
+}  // namespace
+}  // namespace oru::testing

@@ -1,0 +1,138 @@
+// The operations on the current user dictionary, the attributes of user
+// dictionaries and the Zoruvur through the library.
+#include <fstream>
+#include <iterator>
+
+#include "library/tests/library_fixture.h"
+#include "memo/memo_store.h"
+
+namespace oru::testing {
+namespace {
+
+class UserTest : public LibraryFixture {
+ protected:
+  void SetUp() override {
+    LibraryFixture::SetUp();
+    makeStandardBooks();
+    openLibrary().setDictionary("moje.mdb", false);
+  }
+};
+
+TEST_F(UserTest, AddUpdateDeleteWithRefresh) {
+  clsLibrary& lib = *library_;
+  const std::string rtf1 = "{\\rtf1 one}", rtf2 = "{\\rtf1 two}";
+  const int32_t id = lib.userAdd("bcd", rtf1, false);
+  ASSERT_GE(id, 0);
+  EXPECT_EQ(lib.getTopicCount(), 5);  // not yet in the index
+
+  log_.clear();
+  lib.userRefresh("bcd", false);
+  EXPECT_EQ(log_.calls, (std::vector<std::string>{"noDataForGrid", "newDataForGrid",
+                                                  "setTextInTxtTopicName:bcd",
+                                                  "refreshTbPosition"}));
+  EXPECT_EQ(lib.getTopicCount(), 6);
+  EXPECT_EQ(lib.getKeyword(), "bcd");
+  EXPECT_EQ(grid_.currentRow, 4);  // abc abcd abdomen apple bcd zoo
+  EXPECT_EQ(lib.userGetId(), id);
+  EXPECT_EQ(lib.userGetRTFText(), rtf1);
+  EXPECT_EQ(rich_.content, rtf1);
+
+  EXPECT_EQ(lib.userUpdate(id, "bce", rtf2), 0);
+  lib.userRefresh("bc", true);  // searched: the prefix finds "bce"
+  EXPECT_EQ(lib.getKeyword(), "bce");
+  EXPECT_EQ(rich_.content, rtf2);
+
+  EXPECT_EQ(lib.userGotoAtID(id + 1000), 1);
+  EXPECT_EQ(lib.userDelete(id + 1000), 1);
+  EXPECT_EQ(lib.userDelete(id), 0);
+  lib.userRefreshCounter("MOJE.MDB");
+  EXPECT_EQ(lib.getTopicCount(), 5);
+  EXPECT_EQ(lib.userKeywordExists("bce"), -1);
+}
+
+TEST_F(UserTest, WrappersRefuseWhenATitleIsCurrent) {
+  clsLibrary& lib = *library_;
+  lib.setDictionary("en.m14", false);
+  log_.clear();
+  EXPECT_EQ(lib.userAdd("x", "y", false), -1);
+  EXPECT_EQ(lib.userGetId(), -1);
+  EXPECT_EQ(lib.userKeywordExists("apple"), -1);
+  EXPECT_EQ(lib.userGetRTFText(), "");
+  EXPECT_NE(lib.userUpdate(1, "x", "y"), 0);
+  EXPECT_NE(lib.userDelete(1), 0);
+  lib.userRefresh("apple", true);
+  EXPECT_TRUE(log_.calls.empty());
+}
+
+TEST_F(UserTest, AttributesReadAndRewrittenThroughTheCatalogue) {
+  clsLibrary& lib = *library_;
+  std::string a[12];
+  ASSERT_EQ(lib.GetUserDictAttr(2, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9],
+                                a[10], a[11]),
+            0);
+  EXPECT_EQ(a[0], "Dlouhý Moje");
+  EXPECT_EQ(a[4], "Moje");
+  EXPECT_EQ(a[6], "English");
+  ASSERT_EQ(lib.UpdateUserDictAttr(2, "Nový", a[1], a[2], a[3], "Nová", a[5], a[6], a[7], a[8],
+                                   a[9], a[10], a[11]),
+            0);
+  lib.Rescan(1);
+  EXPECT_EQ(lib.GetLongName(2), "Nový");
+  EXPECT_EQ(lib.GetShortName(2), "Nová");
+  // A title has no such attributes.
+  EXPECT_NE(lib.GetUserDictAttr(1, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9],
+                                a[10], a[11]),
+            0);
+}
+
+TEST_F(UserTest, CreateUserDictGoesToTheLocalDirectory) {
+  clsLibrary& lib = *library_;
+  std::string path;
+  EXPECT_EQ(lib.CreateUserDict("Nový slovník", "New", "Nový", "New", "Nový", "New", "novy",
+                               "Czech", "English", "", "", "1.0", "2024", path),
+            0);
+  EXPECT_EQ(path, books_ + "/novy.mdb");
+  std::string again;
+  EXPECT_NE(lib.CreateUserDict("X", "X", "X", "X", "X", "X", "novy", "Czech", "English", "", "",
+                               "1.0", "2024", again),
+            0);
+  lib.Rescan(1);
+  EXPECT_EQ(lib.count(), 5);
+  EXPECT_EQ(clsLibrary::GenerateDBFilename("Můj Slovník"), "můj slov");
+  EXPECT_EQ(clsLibrary::getRTFSuffix(), "\\par }");
+}
+
+TEST_F(UserTest, ZoruvurStoresWithTheMediumNameAndKeepsForeignFiles) {
+  clsLibrary& lib = *library_;
+  EXPECT_FALSE(lib.memoExists());
+  EXPECT_TRUE(lib.memoAdd("apple", "{\\rtf1 jablko}", 2));
+  EXPECT_TRUE(lib.memoAdd("apple", "{\\rtf1 jablko}", 2));
+  EXPECT_TRUE(lib.memoExists());
+  std::vector<MemoRow> rows;
+  ASSERT_EQ(MemoStore(memoPathIn(books_)).list(false, rows), MemoStatus::kOk);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].dict, "Střední Moje");
+  EXPECT_TRUE(rows[0].valid);
+  EXPECT_NE(rows[0].id, rows[1].id);
+  EXPECT_NE(lib.memoCreate(), 0);  // never replaces the store
+
+  // A file of that name that is not a store: refused, left as it was.
+  const std::string path = memoPathIn(books_);
+  fs::remove(path);
+  { std::ofstream(path, std::ios::binary) << "someone else's data"; }
+  EXPECT_FALSE(lib.memoAdd("apple", "x", 2));
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's data");
+  // The Zoruvur file is never listed as a dictionary.
+  lib.Rescan(1);
+  EXPECT_EQ(lib.getIndex("_memo.mdb"), -1);
+}
+
+TEST_F(UserTest, ZoruvurWithoutBooksDirectoryFails) {
+  fs::remove_all(books_);
+  EXPECT_EQ(library_->memoCreate() != 0, true);
+  EXPECT_FALSE(library_->memoAdd("apple", "x", 2));
+}
+
+}  // namespace
+}  // namespace oru::testing
