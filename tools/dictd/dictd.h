@@ -29,7 +29,7 @@ struct Entry {
   // keeps that line whole. Trailing white space and blank leading lines are
   // dropped; other lines stay as in the data (UTF-8, '\n' separated).
   std::vector<std::string> definitions;
-  std::string key;
+  std::string key = {};
 };
 
 struct Dictionary {
