@@ -151,6 +151,18 @@ int UpdateUserDictAttr(const std::string& filePath, const UserDictAttributes& a)
   return sqlite3_changes(db.get()) == 0 ? kUserDictNoRecord : kUserDictOk;
 }
 
+int CheckUserDict(const std::string& filePath) {
+  sql::Db db;
+  std::unique_ptr<KeywordCollator> collator;
+  int rc = openDictionary(filePath, db, collator);
+  if (rc != kUserDictOk) return rc;
+  sql::Stmt st(db.get(), "PRAGMA integrity_check(1)");
+  if (!st.ok()) return sql::primary(st.rc());
+  rc = st.step();
+  if (rc != SQLITE_ROW) return sql::primary(rc);
+  return st.text(0) == "ok" ? kUserDictOk : SQLITE_CORRUPT;
+}
+
 std::string GenerateDBFilename(std::string_view text) {
   int32_t end = 0;
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());

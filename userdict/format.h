@@ -64,6 +64,11 @@ int GetUserDictAttr(const std::string& filePath, UserDictAttributes& out);
 // when it returns 0.
 int UpdateUserDictAttr(const std::string& filePath, const UserDictAttributes& attributes);
 
+// Runs SQLite's full integrity check (tables, the keyword index under its
+// collation) on the dictionary file at filePath, reading only. Returns 0 when
+// it passes, 11 (damaged) when it finds a fault, or the status of opening.
+int CheckUserDict(const std::string& filePath);
+
 // The first 8 characters (code points) of text in lower case.
 std::string GenerateDBFilename(std::string_view text);
 
