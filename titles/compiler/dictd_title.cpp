@@ -74,11 +74,25 @@ std::string brandOf(const std::string& name) {
   return stem;
 }
 
+// The two language codes at the end of a database name ("freedict-eng-ces"
+// -> "eng-ces"; turned round: "ces-eng"); "" when the name has none.
+std::string languageCodes(const std::string& name, bool inverted) {
+  const size_t last = name.rfind('-');
+  if (last == std::string::npos || last == 0) return "";
+  const size_t prev = name.rfind('-', last - 1);
+  const std::string a = name.substr(prev == std::string::npos ? 0 : prev + 1, last - (prev == std::string::npos ? 0 : prev + 1));
+  const std::string b = name.substr(last + 1);
+  if (a.size() != 3 || b.size() != 3) return "";
+  return inverted ? b + "-" + a : a + "-" + b;
+}
+
 struct Names {
   std::string longCz, longEn, midCz, midEn, shortCz, shortEn;
 };
 
-Names titlesFor(const std::string& src, const std::string& dst, const std::string& brand, bool inverted) {
+// codes: the language codes of the short titles, e.g. "eng-ces".
+Names titlesFor(const std::string& src, const std::string& dst, const std::string& brand, const std::string& codes,
+                bool inverted) {
   Names n;
   const LangNames* s = findLanguage(src);
   const LangNames* d = findLanguage(dst);
@@ -93,10 +107,8 @@ Names titlesFor(const std::string& src, const std::string& dst, const std::strin
   const std::string b = brand.empty() ? "" : " " + brand;
   n.longCz = n.midCz + b + suffixCz;
   n.longEn = n.midEn + b + suffixEn;
-  auto initials = [](const std::string& a, const std::string& c) {
-    return (a.empty() ? std::string("?") : a.substr(0, 3)) + "-" + (c.empty() ? std::string("?") : c.substr(0, 3));
-  };
-  n.shortCz = initials(src, dst) + b;
+  n.shortCz = brand.empty() ? codes : brand + (codes.empty() ? "" : " " + codes);
+  if (n.shortCz.empty()) n.shortCz = n.midCz;
   n.shortEn = n.shortCz;
   return n;
 }
@@ -125,7 +137,7 @@ std::string infoText(const dictd::Dictionary& dict, const std::string& src, cons
   if (author.empty() || author.front() == '[') author = describedValue(desc, "Publisher:");
   while (!author.empty() && author.back() == '.') author.pop_back();
   std::string www = get("url");
-  if (www.empty()) www = describedValue(desc, "Published at:");
+  if (www.empty() || asciiLower(www) == "unknown") www = describedValue(desc, "Published at:");
   std::string email;
   const std::string all = get("info");
   for (size_t at = all.find('@'); at != std::string::npos && email.empty(); at = all.find('@', at + 1)) {
@@ -139,7 +151,7 @@ std::string infoText(const dictd::Dictionary& dict, const std::string& src, cons
     const std::string cand = all.substr(b, e - b + 1);
     if (b < at && e > at && cand.find('.', at - b) != std::string::npos) email = cand;
   }
-  const Names n = titlesFor(src, dst, brandOf(dict.name), inverted);
+  const Names n = titlesFor(src, dst, brandOf(dict.name), languageCodes(dict.name, inverted), inverted);
   std::vector<std::pair<std::string, std::string>> f = {
       {"longtitle", n.longCz},   {"longtitleengl", n.longEn},   {"title", n.midCz},
       {"titleengl", n.midEn},    {"shorttitle", n.shortCz},     {"shorttitleengl", n.shortEn},
@@ -151,31 +163,42 @@ std::string infoText(const dictd::Dictionary& dict, const std::string& src, cons
   return makeInfoText(f);
 }
 
-// A definition split into its grammar tags ("n, pl" from "<n, pl>") and its
-// text lines (trimmed, empty ones left out).
+// A definition split into a header (another spelling of the headword and
+// grammar tags such as "n, pl" from "<n, pl>") and its text lines (trimmed,
+// empty ones left out).
 struct Definition {
+  std::string spelling;
   std::string grammar;
   std::vector<std::string> lines;
 };
 
-Definition splitDefinition(const std::string& text) {
+// Splits trailing "<...>" tags off a line: "ad <n>" -> ("ad", "n").
+void splitTags(const std::string& line, std::string& text, std::string& tags) {
+  text = trim(line);
+  tags.clear();
+  while (!text.empty() && text.back() == '>') {
+    const size_t open = text.rfind('<');
+    if (open == std::string::npos) break;
+    const std::string tag = trim(std::string_view(text).substr(open + 1, text.size() - open - 2));
+    tags = tags.empty() ? tag : tag + ", " + tags;
+    text = trim(std::string_view(text).substr(0, open));
+  }
+}
+
+// headwordKey: the reduced form (dictd::reduceHeadword) of the entry's
+// headword; a first line that reduces to it is a header, not a translation.
+Definition splitDefinition(const std::string& text, const std::string& headwordKey) {
   Definition d;
   std::vector<std::string> lines = splitLines(text);
   size_t first = 0;
   if (!lines.empty()) {
-    std::string head = trim(lines[0]);
-    // A first line of tags only: "<n>", "<n, pl>", "<adj> <adv>".
-    std::string tags;
-    std::string_view rest = head;
-    while (!rest.empty() && rest.front() == '<') {
-      const size_t close = rest.find('>');
-      if (close == std::string_view::npos) break;
-      if (!tags.empty()) tags += ", ";
-      tags += trim(rest.substr(1, close - 1));
-      rest = std::string_view(trim(rest.substr(close + 1)));
-      if (rest.empty()) break;
-    }
-    if (!tags.empty() && trim(rest).empty()) {
+    std::string head, tags;
+    splitTags(lines[0], head, tags);
+    if (head.empty() && !tags.empty()) {
+      d.grammar = tags;
+      first = 1;
+    } else if (lines.size() > 1 && !head.empty() && dictd::reduceHeadword(head) == headwordKey) {
+      d.spelling = head;
       d.grammar = tags;
       first = 1;
     }
@@ -225,15 +248,15 @@ bool hasLetter(const std::string& s) {
   });
 }
 
-// The translations of one text line: labels "[...]" and remarks "(...)",
-// "{...}" left out, split at ',' and ';'.
+// The translations of one text line: labels "[...]", remarks "(...)",
+// "{...}" and tags "<...>" left out, split at ',' and ';'.
 std::vector<std::string> translationsOf(const std::string& line) {
   std::string clean;
   int depth = 0;
   for (char c : line) {
-    if (c == '(' || c == '[' || c == '{') {
+    if (c == '(' || c == '[' || c == '{' || c == '<') {
       ++depth;
-    } else if (c == ')' || c == ']' || c == '}') {
+    } else if (c == ')' || c == ']' || c == '}' || c == '>') {
       if (depth > 0) --depth;
     } else if (depth == 0) {
       clean += c;
@@ -270,14 +293,20 @@ bool dictdTitleSpec(const dictd::Dictionary& dict, TitleSpec& spec, std::string&
   spec.keywords.reserve(dict.entries.size());
   for (size_t i = 0; i < dict.entries.size(); ++i) {
     const dictd::Entry& e = dict.entries[i];
+    const std::string key = dictd::reduceHeadword(e.headword);
     SpecTopic t;
     t.title = e.headword;
     t.body = "<blue>" + escapeMarkup(e.headword) + "</blue></b>";
     const bool numbered = e.definitions.size() > 1;
     for (size_t k = 0; k < e.definitions.size(); ++k) {
-      const Definition d = splitDefinition(e.definitions[k]);
+      const Definition d = splitDefinition(e.definitions[k], key);
       t.body += "<br>";
-      if (numbered) t.body += "<b>" + std::to_string(k + 1) + ".</b> ";
+      if (numbered || !d.spelling.empty()) {
+        t.body += "<b>";
+        if (numbered) t.body += std::to_string(k + 1) + ".";
+        if (numbered && !d.spelling.empty()) t.body += " ";
+        t.body += escapeMarkup(d.spelling) + "</b> ";
+      }
       if (!d.grammar.empty()) t.body += "<i>" + escapeMarkup(d.grammar) + "</i>" + (d.lines.empty() ? "" : " ");
       for (size_t l = 0; l < d.lines.size(); ++l) {
         if (l) t.body += "<br>";
@@ -296,8 +325,9 @@ bool invertedDictdTitleSpec(const dictd::Dictionary& dict, TitleSpec& spec, std:
   // translation -> (headword, grammar) in the order met, without repeats
   std::map<std::string, std::vector<std::pair<std::string, std::string>>> inverted;
   for (const dictd::Entry& e : dict.entries) {
+    const std::string key = dictd::reduceHeadword(e.headword);
     for (const std::string& def : e.definitions) {
-      const Definition d = splitDefinition(def);
+      const Definition d = splitDefinition(def, key);
       for (const std::string& line : d.lines) {
         if (asciiLower(line.substr(0, 5)) == "note:") continue;
         for (std::string& term : translationsOf(line)) {

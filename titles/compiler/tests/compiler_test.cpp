@@ -1,0 +1,164 @@
+// The title source compiler and the title writer: errors with line numbers,
+// refusal of what the format cannot hold, identical output for identical
+// input, no length limits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "titles/compiler/title_source.h"
+#include "titles/compiler/title_writer.h"
+#include "titles/engine/mvengine.h"
+#include "titles/engine/tests/sample_title.h"
+
+namespace oru::titlec {
+namespace {
+
+using oru::testing::ScratchDir;
+
+TEST(TitleSource, ErrorsNameTheLine) {
+  std::string deepKeyword = "@topic t\n";
+  for (int i = 0; i < 256; ++i) deepKeyword += "paragraph\n";
+  deepKeyword += "@keyword late\n";
+  const struct {
+    std::string source;
+    const char* error;
+  } cases[] = {
+      {"@topic a\n@frobnicate x\n", "line 2: unknown directive @frobnicate"},
+      {"# c\n@keyword a\n", "line 2: @keyword outside a topic"},
+      {"hello\n", "line 1: text outside a topic"},
+      {"@topic a\n@keyword a\nsee <jump b>b</jump>\n", "line 3: jump target 'b' is not a keyword of the main index"},
+      {"@topic a\n@keyword[x] b\n@topic c\n<jump b>b</jump>\n", "line 4: jump target 'b'"},  // only index 0 counts
+      {"@topic a\n<jump >x</jump>\n", "line 2: a <jump> needs a keyword"},
+      {"@topic a\n@info title=x\n", "line 2: @info must come before the first @topic"},
+      {"@info title\n", "line 1: @info needs KEY=VALUE"},
+      {"@info ti tle=x\n", "line 1: an @info key cannot contain spaces"},
+      {"@topic\n", "line 1: @topic needs a title"},
+      {"@topic a\n@keyword\n", "line 2: @keyword needs a keyword"},
+      {"@topic a\n@keyword[] b\n", "line 2: write a named index as @keyword[NAME] KEYWORD"},
+      {"@topic a\nok\nbad \xC3(\n", "line 3: the text is not valid UTF-8"},
+      {"@baggage x=does-not-exist.txt\n", "line 1: cannot read attached file 'does-not-exist.txt'"},
+      {deepKeyword, "line 258: a keyword can lead at most to paragraph 255"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source.substr(0, 60));
+    TitleSpec spec;
+    std::string error;
+    EXPECT_FALSE(parseTitleSource(c.source, ".", spec, error));
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
+TEST(TitleSource, BodiesKeywordsAndJumps) {
+  const std::string src =
+      "\xEF\xBB\xBF# comment\r\n"
+      "@info source=Czech\r\n"
+      "@topic první\r\n"
+      "\r\n"
+      "@keyword jedna\r\n"
+      "line one   \r\n"
+      "# a comment inside a body is left out\r\n"
+      "\\# literal, <jump DVA>to two</jump>\r\n"
+      "@keyword[x] later\r\n"
+      "\r\n"
+      "@topic druhá\r\n"
+      "@keyword dva\r\n"
+      "two\r\n";
+  TitleSpec spec;
+  std::string error;
+  ASSERT_TRUE(parseTitleSource(src, ".", spec, error)) << error;
+  ASSERT_EQ(spec.topics.size(), 2u);
+  EXPECT_EQ(spec.topics[0].title, "první");
+  EXPECT_EQ(spec.topics[0].body, "line one<br>\\# literal, <jump 1>to two</jump>");
+  EXPECT_EQ(spec.topics[1].body, "two");
+  ASSERT_EQ(spec.keywords.size(), 3u);
+  EXPECT_EQ(spec.keywords[1].index, "x");
+  EXPECT_EQ(spec.keywords[1].place, 2);
+  EXPECT_EQ(spec.sourceLanguage, "Czech");
+  EXPECT_EQ(spec.baggage.at("info.txt"), "source=Czech\r\n");
+}
+
+TEST(TitleWriter, RefusesWhatTheFormatCannotHold) {
+  const struct {
+    const char* name;
+    void (*change)(TitleSpec&);
+    const char* error;
+  } cases[] = {
+      {"empty title", [](TitleSpec& s) { s.topics[0].title.clear(); }, "topic 0 has no title"},
+      {"bad UTF-8", [](TitleSpec& s) { s.topics[0].body = "\xFF"; }, "topic 0 is not valid UTF-8"},
+      {"empty keyword", [](TitleSpec& s) { s.keywords[0].text.clear(); }, "an empty keyword in index '0'"},
+      {"keyword with newline", [](TitleSpec& s) { s.keywords[0].text = "a\nb"; }, "keyword 'a\nb' holds a control"},
+      {"keyword to nowhere", [](TitleSpec& s) { s.keywords[0].topic = 5; }, "keyword 'k' leads to topic 5, which"},
+      {"place 256", [](TitleSpec& s) { s.keywords[0].place = 256; }, "keyword 'k' leads to paragraph 256"},
+      {"empty index name", [](TitleSpec& s) { s.keywords[0].index.clear(); }, "keyword 'k': bad index name"},
+      {"empty baggage name", [](TitleSpec& s) { s.baggage[""] = "x"; }, "bad attached file name"},
+  };
+  ScratchDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TitleSpec spec;
+    spec.topics.push_back({"t", "body"});
+    spec.keywords.push_back({"0", "k", 0, 0});
+    c.change(spec);
+    EXPECT_EQ(checkTitleSpec(spec).rfind(c.error, 0), 0u) << checkTitleSpec(spec);
+    std::string error;
+    const std::string out = dir.file("refused.m14");
+    EXPECT_EQ(writeTitle(spec, out, error), 1);
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+}
+
+TEST(TitleWriter, SameInputGivesIdenticalBytes) {
+  ScratchDir dir;
+  std::string error;
+  ASSERT_EQ(compileTitleSource(oru::testing::sampleSource(), dir.file("a.m14"), error), 0) << error;
+  ASSERT_EQ(compileTitleSource(oru::testing::sampleSource(), dir.file("b.m14"), error), 0) << error;
+  const std::string a = oru::testing::readBytes(dir.file("a.m14"));
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, oru::testing::readBytes(dir.file("b.m14")));
+  // No temporary file is left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
+}
+
+TEST(TitleWriter, LongKeywordsTitlesAndBodiesComeBackWhole) {
+  // Far beyond the 1,023 / 255 / 32,767 character buffers of old engines.
+  std::string longKeyword;
+  for (int i = 0; i < 1500; ++i) longKeyword += "ž";  // 1,500 characters, 3,000 bytes
+  std::string longTitle(1000, 't');
+  std::string longBody;
+  for (int i = 0; i < 20000; ++i) longBody += "slovo ";
+  longBody += "konečně";
+  TitleSpec spec;
+  spec.sourceLanguage = "Czech";
+  spec.topics.push_back({longTitle, longBody});
+  spec.keywords.push_back({"0", longKeyword, 0, 0});
+  ScratchDir dir;
+  std::string error;
+  ASSERT_EQ(writeTitle(spec, dir.file("long.m14"), error), 0) << error;
+
+  using namespace oru::mv;
+  const HTitle t = hMVTitleOpen(dir.file("long.m14"));
+  ASSERT_NE(t, 0u);
+  const HWordWheel w = hMVWordWheelOpenTitle(t, "|0");
+  std::string k;
+  ASSERT_EQ(nMVWordWheelLookup(w, 0, k), kErrNone);
+  EXPECT_EQ(k, longKeyword);
+  std::vector<uint32_t> addrs;
+  EXPECT_EQ(lMVKeyIndexGetAddrs(w, longKeyword, 0, 1, addrs), 1);
+  std::string title;
+  EXPECT_EQ(lMVTitleGetInfo(t, kInfoTopicTitle, 0, title), 1000);
+  std::string text;
+  ASSERT_EQ(nMVTopicGetText(t, 0, text), kErrNone);
+  EXPECT_EQ(text, longBody);
+  HHits hits = 0;
+  MVQueryError err;
+  const HTopicList list = hMVTopicListFromQuery(t, 0, "konecne", 0, 8, hits, err);
+  EXPECT_EQ(lMVTopicListLength(list), 1);
+  const MVHighlightList hl = hMVHighlightsInTopic(hits, 0);
+  ASSERT_EQ(hl.ranges.size(), 1u);
+  EXPECT_EQ(text.substr(hl.ranges[0].offset), "konečně");
+  MVTopicListDestroy(list);
+  MVTitleClose(t);
+}
+
+}  // namespace
+}  // namespace oru::titlec

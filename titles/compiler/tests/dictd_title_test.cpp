@@ -1,0 +1,117 @@
+// Titles from dictd dictionaries, on a small dictionary built in memory.
+#include <gtest/gtest.h>
+
+#include "lang/collation.h"
+#include "titles/compiler/dictd_title.h"
+#include "titles/engine/mvengine.h"
+#include "titles/engine/tests/sample_title.h"
+
+namespace oru {
+namespace {
+
+dictd::Dictionary smallDictionary() {
+  dictd::Dictionary d;
+  d.name = "freedict-eng-ces";
+  d.sourceLanguage = "English";
+  d.targetLanguage = "Czech";
+  d.info["info"] =
+      "English-Czech test dictionary\n\nMaintainer: Jan Novák <jan.novak@example.org>\nEdition: 2.1\n"
+      "Copyright (C) 2001-2019 the authors\nPublished at: http://dict.example.org/\n";
+  d.info["url"] = "unknown";
+  // Sorted by headword bytes, as the reader delivers them.
+  d.entries = {
+      {"AD", {"našeho letopočtu", "ad <n>\nreklama"}, "ad"},
+      {"abaci", {"<pl>\npočítadla ({en abacus})"}, "abaci"},
+      {"abacus", {"<n>\npočítadlo, abakus"}, "abacus"},
+      {"castle", {"hrad"}, "castle"},
+      {"cottage", {"<n>\nchata; [stav] chalupa"}, "cottage"},
+      {"horse", {"<n>\nkůň", "cvalovat (v:)\n   Note: {}"}, "horse"},
+      {"hut", {"chata"}, "hut"},
+      {"see", {"viz {nowhere} a <b>"}, "see"},
+      {"time", {"čas"}, "time"},
+      {"way", {"cesta"}, "way"},
+  };
+  return d;
+}
+
+TEST(DictdTitle, TopicsMergeDefinitionsAndLinkCrossReferences) {
+  titlec::TitleSpec spec;
+  std::string error;
+  ASSERT_TRUE(titlec::dictdTitleSpec(smallDictionary(), spec, error)) << error;
+  const struct {
+    size_t topic;
+    const char* title;
+    const char* body;
+  } cases[] = {
+      {0, "AD", "<blue>AD</blue></b><br><b>1.</b> našeho letopočtu<br><b>2. ad</b> <i>n</i> reklama"},
+      {1, "abaci", "<blue>abaci</blue></b><br><i>pl</i> počítadla (<jump 2>abacus</jump>)"},
+      {5, "horse", "<blue>horse</blue></b><br><b>1.</b> <i>n</i> kůň<br><b>2.</b> cvalovat (v:)<br>Note: {}"},
+      {7, "see", "<blue>see</blue></b><br>viz {nowhere} a \\<b>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(spec.topics.at(c.topic).title, c.title);
+    EXPECT_EQ(spec.topics.at(c.topic).body, c.body);
+  }
+  EXPECT_EQ(spec.keywords.size(), 10u);
+  EXPECT_EQ(spec.baggage.at("info.txt"),
+            "longtitle=Anglicko-český slovník FreeDict\r\n"
+            "longtitleengl=English-Czech dictionary FreeDict\r\n"
+            "title=Anglicko-český slovník\r\ntitleengl=English-Czech dictionary\r\n"
+            "shorttitle=FreeDict eng-ces\r\nshorttitleengl=FreeDict eng-ces\r\n"
+            "source=English\r\ndest=Czech\r\ncopyright=Copyright (C) 2001-2019 the authors\r\n"
+            "author=Jan Novák <jan.novak@example.org>\r\nversion=2.1\r\npublished=2019\r\n"
+            "www=http://dict.example.org/\r\ne-mail=jan.novak@example.org\r\n");
+  EXPECT_EQ(spec.baggage.at("database-info.txt"), smallDictionary().info["info"]);
+}
+
+TEST(DictdTitle, TurnedRoundTitleSortsCzechKeywords) {
+  oru::testing::ScratchDir dir;
+  std::string error;
+  const std::string out = dir.file("ces-eng.m14");
+  ASSERT_EQ(compileInvertedDictdTitle(smallDictionary(), out, error, {}), 0) << error;
+  using namespace oru::mv;
+  const HTitle t = hMVTitleOpen(out);
+  ASSERT_NE(t, 0u);
+  EXPECT_EQ(MVTitleCollation(t), "cs");
+  const HWordWheel w = hMVWordWheelOpenTitle(t, "|0");
+  std::vector<std::string> keywords;
+  for (int32_t i = 0; i < lMVWordWheelLength(w); ++i) {
+    std::string k;
+    nMVWordWheelLookup(w, i, k);
+    keywords.push_back(k);
+  }
+  // Labels ("[stav]"), remarks ("(v:)", "({en abacus})") and notes are left
+  // out; ch after h, č after c.
+  EXPECT_EQ(keywords, (std::vector<std::string>{"abakus", "cesta", "cvalovat", "čas", "hrad", "chalupa", "chata",
+                                                "kůň", "našeho letopočtu", "počítadla", "počítadlo", "reklama",
+                                                "viz a"}));
+  // "chata" translates two headwords; grammar tags follow them.
+  std::vector<uint32_t> addrs;
+  ASSERT_EQ(lMVKeyIndexGetAddrs(w, "CHATA", 0, 1, addrs), 1);
+  std::string body;
+  nMVTopicGetMarkup(t, lMVTopicNumberFromVA(t, vaMVConvertAddr(t, addrs[0])), body);
+  EXPECT_EQ(body, "<blue>chata</blue></b><br>cottage <i>n</i><br>hut");
+  int64_t size = 0;
+  int32_t err = 0;
+  const auto info = hMVBaggageGetFile(t, "info.txt", 1, 0, 0, size, err);
+  ASSERT_TRUE(info.has_value());
+  EXPECT_NE(info->find("longtitle=Česko-anglický slovník FreeDict (obrácený)\r\n"), std::string::npos);
+  EXPECT_NE(info->find("shorttitle=FreeDict ces-eng\r\n"), std::string::npos);
+  EXPECT_NE(info->find("source=Czech\r\ndest=English\r\n"), std::string::npos);
+  MVTitleClose(t);
+}
+
+TEST(DictdTitle, EmptyDictionariesAreRefused) {
+  dictd::Dictionary d;
+  d.name = "x-eng-ces";
+  oru::testing::ScratchDir dir;
+  std::string error;
+  EXPECT_EQ(compileDictdTitle(d, dir.file("a.m14"), error, {}), 1);
+  EXPECT_EQ(error, "the dictionary has no entries");
+  EXPECT_EQ(compileInvertedDictdTitle(d, dir.file("b.m14"), error, {}), 1);
+  EXPECT_EQ(error, "the dictionary yields no translations to turn round");
+}
+
+}  // namespace
+}  // namespace oru
