@@ -45,7 +45,7 @@ enum class Kw : std::uint8_t {
 };
 
 struct KeywordEntry {
-  const char* name;
+  std::string_view name;
   Kw kw;
   char32_t cp;  // for Kw::Char
 };
