@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <mutex>
+#include <set>
+#include <tuple>
 #include <string_view>
 #include <vector>
 
@@ -82,6 +85,26 @@ int hasUniqueKeywordIndex(sqlite3* db, bool& found) {
   return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// Identity and state of a file that passed the structural check.
+using FileStamp = std::tuple<dev_t, ino_t, off_t, time_t, long, time_t, long>;
+
+std::mutex& checkedMutex() {
+  static std::mutex m;
+  return m;
+}
+std::set<FileStamp>& checkedFiles() {
+  static std::set<FileStamp> files;
+  return files;
+}
+bool checkedBefore(const FileStamp& s) {
+  std::lock_guard<std::mutex> lock(checkedMutex());
+  return checkedFiles().count(s) != 0;
+}
+void rememberChecked(const FileStamp& s) {
+  std::lock_guard<std::mutex> lock(checkedMutex());
+  checkedFiles().insert(s);
+}
+
 }  // namespace
 
 std::string collationName(const std::string& locale) { return "oru_" + locale; }
@@ -138,13 +161,18 @@ int openDictionary(const std::string& path, sql::Db& db,
   if (!c || c->name() != locale) return kUserDictNotADictionary;
   if ((rc = registerCollation(raw, *c)) != SQLITE_OK) return sql::primary(rc);
 
-  // A damaged file must be refused before anyone writes to it.
-  {
+  // A damaged file must be refused before anyone writes to it. The check
+  // reads the whole file, so a file that passed it is not checked again in
+  // this process while it stays the same (device, inode, size, times).
+  const FileStamp stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec,
+                        st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+  if (!checkedBefore(stamp)) {
     sql::Stmt check(raw, "PRAGMA quick_check(1)");
     if (!check.ok()) return sql::primary(check.rc());
     rc = check.step();
     if (rc != SQLITE_ROW) return sql::primary(rc);
     if (check.text(0) != "ok") return SQLITE_CORRUPT;
+    rememberChecked(stamp);
   }
 
   sql::exec(raw, "PRAGMA synchronous = FULL");

@@ -99,8 +99,14 @@ int CreateUserDict(const UserDictAttributes& attributes, const std::string& file
 
   // Build the whole file under a temporary name beside the target, then give
   // it the target name only if that is still free.
-  std::string temp = target + ".new-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  // Created like any new file (mode 0666 less the umask), exclusively.
+  std::string temp;
+  int fd = -1;
+  for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = target + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return SQLITE_CANTOPEN;
+  }
   if (fd < 0) return SQLITE_CANTOPEN;
   ::close(fd);
   int rc = buildNewFile(temp, attributes);
