@@ -253,7 +253,7 @@ std::string hyperlinkTarget(std::string_view inst) {
   std::string url, anchor;
   bool haveUrl = false;
   for (skipSpace(); i < inst.size(); skipSpace()) {
-    if (inst[i] == '\\' && i + 1 < inst.size()) {
+    if (inst[i] == '\\' && i + 1 < inst.size() && isLetter(static_cast<unsigned char>(inst[i + 1]))) {
       const char sw = static_cast<char>(inst[i + 1] | 0x20);
       i += 2;
       if (sw == 'l') anchor = readArg();
@@ -688,7 +688,7 @@ class Parser {
       const char* start = p_;
       while (p_ < end_) {
         const unsigned char c = static_cast<unsigned char>(*p_);
-        if (c < 0x20 || c >= 0x80 || c == '\\' || c == '{' || c == '}') break;
+        if (c < 0x20 || c >= 0x7F || c == '\\' || c == '{' || c == '}') break;
         ++p_;
       }
       if (p_ > start) {

@@ -73,6 +73,7 @@ TEST(RtfRead, TextOfDocuments) {
       {"text after the document's end", "{\\rtf1 a}b}c", "a"},
       {"missing closing braces", "{\\rtf1 a{\\b b{\\i c", "abc"},
       {"bad hex escape", doc(R"(a\'zzb)"), "azzb"},
+      {"control characters are dropped, tabs kept", doc("a\x7f\x01\tb\\'00\\'0d\\u7?c"), "a\tbc"},
       {"leading white space and BOM", "\xEF\xBB\xBF \r\n{\\rtf1 x}", "x"},
       {"destination words at document level do not swallow it", R"({\rtf1\pict a\fonttbl b})", "ab"},
   };
@@ -187,6 +188,8 @@ TEST(RtfRead, CharacterAndParagraphFormat) {
        {run("go", cz, 24, none, "b", "#kap1")}},
       {"hyperlink switches and escaped quote",
        R"({\field{\*\fldinst HYPERLINK "a\\"b" \\o "tip" \\l "x"}{\fldrslt t}})", {run("t", cz, 24, none, "", "a\"b#x")}},
+      {"a backslash before a non-letter is no switch",
+       R"({\field{\*\fldinst HYPERLINK \\\'8bx y}{\fldrslt t}})", {run("t", cz, 24, none, "", "\\\u2039x")}},
       {"other fields give no link", R"({\field{\*\fldinst PAGE}{\fldrslt 3}})", {run("3", cz, 24, none)}},
   };
   for (const FormatCase& c : cases) {
