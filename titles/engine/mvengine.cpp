@@ -36,6 +36,29 @@ struct WheelData {
   std::vector<uint32_t> skEnds;
   std::vector<uint32_t> addrEnds;  // end index of keyword i's addresses in addrs
   std::vector<uint32_t> addrs;
+  // The first 8 bytes of each sort key as a big-endian number (zero-padded;
+  // sort keys hold no zero byte), so most steps of a binary search compare
+  // two numbers in one compact array instead of reaching into sortkeys.
+  std::vector<uint64_t> heads;
+
+  static uint64_t head(std::string_view key) {
+    uint64_t h = 0;
+    for (size_t i = 0; i < 8; ++i) h = h << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    return h;
+  }
+  void computeHeads() {
+    heads.resize(count);
+    const char* base = sortkeys.data();
+    uint32_t start = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t end = skEnds[i];
+      unsigned char b[8] = {};
+      std::memcpy(b, base + start, std::min<uint32_t>(end - start, 8));
+      heads[i] = uint64_t{b[0]} << 56 | uint64_t{b[1]} << 48 | uint64_t{b[2]} << 40 | uint64_t{b[3]} << 32 |
+                 uint64_t{b[4]} << 24 | uint64_t{b[5]} << 16 | uint64_t{b[6]} << 8 | uint64_t{b[7]};
+      start = end;
+    }
+  }
 
   static std::string_view slice(const std::string& all, const std::vector<uint32_t>& ends, uint32_t i) {
     const uint32_t start = i ? ends[i - 1] : 0;
@@ -46,10 +69,12 @@ struct WheelData {
 
   // First entry whose sort key is not less than key (count when none).
   uint32_t lowerBound(std::string_view key) const {
+    const uint64_t hk = head(key);
     uint32_t lo = 0, hi = count;
     while (lo < hi) {
       const uint32_t mid = lo + (hi - lo) / 2;
-      if (sortkey(mid) < key) lo = mid + 1;
+      const uint64_t hm = heads[mid];
+      if (hm < hk || (hm == hk && sortkey(mid) < key)) lo = mid + 1;
       else hi = mid;
     }
     return lo;
@@ -288,7 +313,9 @@ std::unique_ptr<TitleData> openTitle(const std::string& path) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-  if (t->db.exec("PRAGMA cell_size_check=ON") != SQLITE_OK) return nullptr;
+  // Pages are read through a memory map (no read call per page); the map
+  // covers files up to 1 GiB and costs address space, not memory.
+  if (t->db.exec("PRAGMA cell_size_check=ON; PRAGMA mmap_size=1073741824") != SQLITE_OK) return nullptr;
   if (!schemaIsOurs(db)) return nullptr;
 
   sql::Stmt meta(db, "SELECT key, value FROM meta");
@@ -305,41 +332,67 @@ std::unique_ptr<TitleData> openTitle(const std::string& path) {
   if (mrc != SQLITE_DONE || formatNo != format::kFormatVersion) return nullptr;
   if (topicCount < 0 || topicCount > format::kMaxTopics) return nullptr;
   if (t->collation != "cs" && t->collation != "en") return nullptr;
-  // Topic numbers run 0 .. topicCount-1 without gaps.
-  sql::Stmt range(db, "SELECT count(*) = 0 OR (min(number) = 0 AND max(number) = ?1) FROM topics"
-                      " WHERE number >= 0");
-  if (!range) return nullptr;
-  range.bind(1, topicCount - 1);
-  if (range.step() != SQLITE_ROW || range.colInt(0) != 1) return nullptr;
+  // Topic numbers run 0 .. topicCount-1 (the lowest and the highest are
+  // checked; both are single index probes, so opening stays cheap).
+  auto edge = [&](const char* sqlText, int64_t& value) {
+    sql::Stmt st(db, sqlText);
+    if (!st) return false;
+    const int r = st.step();
+    value = r == SQLITE_ROW ? st.colInt(0) : -1;
+    return r == SQLITE_ROW || r == SQLITE_DONE;
+  };
+  int64_t lowest = -1, highest = -1;
+  if (!edge("SELECT number FROM topics ORDER BY number LIMIT 1", lowest) ||
+      !edge("SELECT number FROM topics ORDER BY number DESC LIMIT 1", highest))
+    return nullptr;
+  if (topicCount == 0 ? (lowest != -1 || highest != -1) : (lowest != 0 || highest != topicCount - 1))
+    return nullptr;
   t->topicCount = static_cast<int32_t>(topicCount);
-  if (topicCount == 0) {
-    sql::Stmt any(db, "SELECT 1 FROM topics LIMIT 1");
-    if (!any || any.step() != SQLITE_DONE) return nullptr;
-  }
   return t;
+}
+
+// Reads column `column` of row `rowid` of wordwheels straight from the
+// file's pages into out (one copy, no intermediate buffer).
+bool readBlob(sqlite3* db, const char* column, int64_t rowid, std::string& out) {
+  sqlite3_blob* blob = nullptr;
+  if (sqlite3_blob_open(db, "main", "wordwheels", column, rowid, 0, &blob) != SQLITE_OK) {
+    sqlite3_blob_close(blob);
+    return false;
+  }
+  const int n = sqlite3_blob_bytes(blob);
+  out.resize(static_cast<size_t>(n > 0 ? n : 0));
+  const bool ok = n <= 0 || sqlite3_blob_read(blob, out.data(), n, 0) == SQLITE_OK;
+  sqlite3_blob_close(blob);
+  return ok;
+}
+
+// Reads an array of 32-bit numbers (see readBlob).
+bool readNumbers(sqlite3* db, const char* column, int64_t rowid, std::vector<uint32_t>& out) {
+  std::string bytes;
+  return readBlob(db, column, rowid, bytes) && format::unpackU32(bytes, out);
 }
 
 // Loads a keyword index; nullptr when missing or damaged.
 std::shared_ptr<const WheelData> loadWheel(TitleData& t, std::string_view name) {
   const KeywordCollator* coll = t.keywordCollator();
   if (!coll) return nullptr;
-  sql::Stmt st(t.db.get(),
-               "SELECT count, keywords, keyword_ends, sortkeys, sortkey_ends, address_ends, addresses"
-               " FROM wordwheels WHERE name = ?1");
+  sqlite3* db = t.db.get();
+  sql::Stmt st(db, "SELECT rowid, count FROM wordwheels WHERE name = ?1");
   if (!st) return nullptr;
   st.bindText(1, name);
   if (st.step() != SQLITE_ROW) return nullptr;
-  const int64_t count = st.colInt(0);
+  const int64_t rowid = st.colInt(0);
+  const int64_t count = st.colInt(1);
   if (count < 0 || count > INT32_MAX) return nullptr;
   auto w = std::make_shared<WheelData>();
   w->count = static_cast<uint32_t>(count);
-  w->keywords = std::string(st.colBytes(1));
-  if (!format::unpackU32(st.colBytes(2), w->kwEnds) || !validEnds(w->kwEnds, w->count, w->keywords.size()))
+  if (!readBlob(db, "keywords", rowid, w->keywords) || !readNumbers(db, "keyword_ends", rowid, w->kwEnds) ||
+      !validEnds(w->kwEnds, w->count, w->keywords.size()))
     return nullptr;
   const bool sameRules = coll->sortKey(format::kCollationProbe) == t.collationProbe;
   if (sameRules) {
-    w->sortkeys = std::string(st.colBytes(3));
-    if (!format::unpackU32(st.colBytes(4), w->skEnds) || !validEnds(w->skEnds, w->count, w->sortkeys.size()))
+    if (!readBlob(db, "sortkeys", rowid, w->sortkeys) || !readNumbers(db, "sortkey_ends", rowid, w->skEnds) ||
+        !validEnds(w->skEnds, w->count, w->sortkeys.size()))
       return nullptr;
   } else {
     // The collator sorts differently from the one that built the file (other
@@ -350,9 +403,10 @@ std::shared_ptr<const WheelData> loadWheel(TitleData& t, std::string_view name) 
       w->skEnds.push_back(static_cast<uint32_t>(w->sortkeys.size()));
     }
   }
-  if (!format::unpackU32(st.colBytes(6), w->addrs) || !format::unpackU32(st.colBytes(5), w->addrEnds) ||
+  if (!readNumbers(db, "addresses", rowid, w->addrs) || !readNumbers(db, "address_ends", rowid, w->addrEnds) ||
       !validEnds(w->addrEnds, w->count, w->addrs.size()))
     return nullptr;
+  w->computeHeads();
   return w;
 }
 
