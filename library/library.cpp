@@ -80,6 +80,14 @@ bool parseNumber(const std::string& s, int64_t& out) {
   return true;
 }
 
+// Opens the keyword index of that name; one the title does not have (e.g.
+// the title was replaced by another edition) falls back to the main index.
+void openIndexOrMain(clsMediaView& t, const std::string& name) {
+  std::vector<std::string> wheels = mv::MVTitleWordWheelNames(t.GetHTitle());
+  const bool known = std::find(wheels.begin(), wheels.end(), name) != wheels.end();
+  (void)t.indexOpen(known ? name : "0");
+}
+
 }  // namespace
 
 // ---- Creation and release --------------------------------------------------
@@ -112,7 +120,18 @@ void clsLibrary::JoinViewers(TitleDisplay* mView, RichView* rtfView,
 
 // ---- Catalogue ---------------------------------------------------------------
 
-void clsLibrary::freeArray() {
+clsLibrary::FileStamp clsLibrary::stampOf(const std::string& path) {
+  FileStamp f;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return f;
+  f.dev = st.st_dev;
+  f.ino = st.st_ino;
+  f.size = st.st_size;
+  f.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return f;
+}
+
+void clsLibrary::releaseCatalogue(bool retain) {
   for (DictionaryEntry& e : dicts_) {
     std::string name = getFileNameFromPath(e.path);
     if (e.dictType == kDictTitle && e.mediaView) {
@@ -122,17 +141,37 @@ void clsLibrary::freeArray() {
       settings::storeUserDictPosition(name, e.userDict->indexWhere());
     }
   }
+  retained_.clear();
+  if (retain) {
+    for (size_t i = 0; i < dicts_.size(); ++i)
+      if (stamps_[i].size >= 0) retained_.emplace_back(stamps_[i], std::move(dicts_[i]));
+  }
   dicts_.clear();
+  stamps_.clear();
   if (!currentName_.empty()) settings::storeLastDict(currentName_);
   if (mView_ && !mView_->titleFile().empty()) mView_->setTitleFile("");
 }
 
+void clsLibrary::freeArray() { releaseCatalogue(false); }
+
+bool clsLibrary::takeRetained(const std::string& path, int dictType, DictionaryEntry& out) {
+  for (auto it = retained_.begin(); it != retained_.end(); ++it) {
+    if (it->second.path != path || it->second.dictType != dictType) continue;
+    const bool same = it->first == stampOf(path);
+    if (same) out = std::move(it->second);
+    retained_.erase(it);  // a changed file is closed and opened anew
+    return same;
+  }
+  return false;
+}
+
 int clsLibrary::Rescan(int mode) {
-  freeArray();
+  releaseCatalogue(mode != 0);
   if (mode == 0) return 0;
   readDirectories();
   scanDirectory(localPath_);
   if (!sharePath_.empty()) scanDirectory(sharePath_);
+  retained_.clear();  // files that are gone (or beyond 26) close now
 
   if (currentName_.empty()) currentName_ = settings::lastDict();
   currentIndex_ = getIndex(currentName_);
@@ -178,17 +217,26 @@ void clsLibrary::scanDirectory(const std::string& dir) {
 int clsLibrary::AddMediaView(const std::string& path) {
   if (count() >= kMaxDictionaries) return 1;
   const std::string name = getFileNameFromPath(path);
-  auto t = std::make_unique<clsMediaView>();
   std::string indexName = settings::positionIndexName(name);
-  if (t->titleOpen(path, indexName) != 0) return 1;
-  // An index name the title does not have (e.g. the title was replaced by
-  // another edition) falls back to the main index.
-  if (indexName != "0") {
-    std::vector<std::string> wheels = mv::MVTitleWordWheelNames(t->GetHTitle());
-    if (std::find(wheels.begin(), wheels.end(), indexName) == wheels.end()) t->indexOpen("0");
-  }
-
   DictionaryEntry e;
+  const FileStamp stamp = stampOf(path);
+  if (takeRetained(path, kDictTitle, e)) {
+    // Still open from the last scan: only the position is taken anew.
+    clsMediaView& t = *e.mediaView;
+    openIndexOrMain(t, indexName);
+    e.hasHelp = fileExists(removeFileExt(path) + ".chm");
+    e.unknownTopic = e.fullTextActive = false;
+    int32_t topicNo = settings::positionTopicNo(name);
+    if (topicNo < 0 || topicNo >= t.indexNumOf()) topicNo = 0;
+    t.indexGoto(topicNo);
+    dicts_.push_back(std::move(e));
+    stamps_.push_back(stamp);
+    return 0;
+  }
+  auto t = std::make_unique<clsMediaView>();
+  if (t->titleOpen(path, indexName) != 0) return 1;
+  openIndexOrMain(*t, indexName);
+
   e.dictType = kDictTitle;
   e.path = path;
   TitleInfo info;  // a title without an information file has empty texts
@@ -215,13 +263,23 @@ int clsLibrary::AddMediaView(const std::string& path) {
   t->indexGoto(topicNo);
   e.mediaView = std::move(t);
   dicts_.push_back(std::move(e));
+  stamps_.push_back(stamp);
   return 0;
 }
 
 int clsLibrary::AddAccess(const std::string& path) {
   if (count() >= kMaxDictionaries) return 0;
-  auto u = std::make_unique<clsUserDict>();
+  const FileStamp stamp = stampOf(path);
   DictionaryEntry e;
+  if (takeRetained(path, kDictUser, e)) {
+    // Unchanged since the last scan: names and count are as read then.
+    e.unknownTopic = e.fullTextActive = false;
+    (void)e.userDict->indexGoto(settings::positionTopicNo(getFileNameFromPath(path)));
+    dicts_.push_back(std::move(e));
+    stamps_.push_back(stamp);
+    return 0;
+  }
+  auto u = std::make_unique<clsUserDict>();
   e.dictType = kDictUser;
   e.path = path;
   if (u->OpenDB(removeFileExt(path)) == 0) {  // else listed with empty names
@@ -242,6 +300,7 @@ int clsLibrary::AddAccess(const std::string& path) {
   u->indexGoto(settings::positionTopicNo(getFileNameFromPath(path)));
   e.userDict = std::move(u);
   dicts_.push_back(std::move(e));
+  stamps_.push_back(stamp);
   return 0;
 }
 
@@ -346,7 +405,12 @@ void clsLibrary::setDictionary(const std::string& name, bool keep) {
         mView_->highlight("");  // the last query belongs to other titles
       }
     } else {
-      (void)e->userDict->OpenDB("");
+      clsUserDict& u = *e->userDict;
+      if (u.isOpen()) {
+        u.refreshCounter();  // kept open by a global search: take in changes
+      } else {
+        (void)u.OpenDB("");
+      }
       if (mView_) {
         mView_->setVisible(false);
         mView_->setTitleFile("");
@@ -525,10 +589,21 @@ void clsLibrary::searchGlobal(const std::string& text, int mode, clsGlobalResult
     if (e.dictType == kDictTitle) {
       (void)e.mediaView->indexFindTextGlobal(i, text, results);
     } else {
+      clsUserDict& u = *e.userDict;
+      // A user dictionary asked once stays open, so that the next global
+      // search does not load its keywords again; changes made meanwhile by
+      // another connection are taken in first.
+      if (i != currentIndex_) {
+        if (u.isOpen()) {
+          u.refreshCounter();
+        } else {
+          (void)u.OpenDB("");
+        }
+      }
       // Each dictionary gets the whole text: one dictionary's shortening must
       // not shorten what the next one is asked.
       std::string copy = text;
-      (void)e.userDict->indexFindTextGlobal(i, copy, results);
+      (void)u.indexFindTextGlobal(i, copy, results);
     }
   };
   auto stopNow = [&] { return stopIfMatch && results.Counter() > 0 && results.GetMatch(0) == 0; };
@@ -806,6 +881,7 @@ int clsLibrary::UpdateUserDictAttr(int index, const std::string& dictNameLong,
                                    const std::string& copyright, const std::string& company,
                                    const std::string& version, const std::string& published) {
   if (!valid(index) || dicts_[index].dictType != kDictUser) return kUserDictNotFound;
+  stamps_[index] = FileStamp{};  // read anew at the next scan
   const UserDictAttributes a{dictNameLong,  dictNameLongEnglish, dictNameMedium,
                              dictNameMediumEnglish, dictNameShort, dictNameShortEnglish,
                              langSrc,       langDest,            copyright,

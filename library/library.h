@@ -81,9 +81,13 @@ class clsLibrary {
   // over the directories stored in the settings, scans both (at most 26
   // dictionaries, "_" databases skipped), rebuilds the tabs and selects the
   // current dictionary ("lastDict", else the first). Returns 0.
+  // A dictionary file found again unchanged (same file, size and time) keeps
+  // its open object across the scan instead of being opened anew; its
+  // position is restored from the settings all the same.
   int Rescan(int mode);
-  // Saves every position and "lastDict", empties the catalogue and blanks the
-  // title display. The current name and index are kept for the next scan.
+  // Saves every position and "lastDict", empties the catalogue (closing every
+  // file) and blanks the title display. The current name and index are kept
+  // for the next scan.
   void freeArray();
   // Adds a title: 0 when added, 1 when it cannot be opened or the catalogue
   // is full.
@@ -243,6 +247,16 @@ class clsLibrary {
   DictionaryEntry* current();
   const DictionaryEntry* current() const;
   bool valid(int i) const { return i >= 0 && i < count(); }
+  // Identity of a dictionary file when it was opened.
+  struct FileStamp {
+    uint64_t dev = 0, ino = 0;
+    int64_t size = -1, mtimeNs = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  static FileStamp stampOf(const std::string& path);
+  void releaseCatalogue(bool retain);
+  // An entry of the last catalogue for this unchanged file, or none.
+  bool takeRetained(const std::string& path, int dictType, DictionaryEntry& out);
   void readDirectories();
   void scanDirectory(const std::string& dir);
   void rebuildTabs();
@@ -252,6 +266,9 @@ class clsLibrary {
 
   std::string localPath_, sharePath_;
   std::vector<DictionaryEntry> dicts_;
+  std::vector<FileStamp> stamps_;  // one per entry of dicts_
+  // Entries of the catalogue before a scan, waiting to be found again.
+  std::vector<std::pair<FileStamp, DictionaryEntry>> retained_;
   std::string currentName_;
   int currentIndex_ = -1;
   std::string lastQuery_;

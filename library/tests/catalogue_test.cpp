@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "library/tests/library_fixture.h"
+#include "titles/mediaview.h"
 
 namespace oru::testing {
 namespace {
@@ -231,6 +232,33 @@ TEST_F(CatalogueTest, UncreatableLocalDirectoryLeavesTheShareDirectory) {
   EXPECT_FALSE(fs::exists(missing));
   EXPECT_EQ(lib.count(), 4);
   EXPECT_EQ(lib.getDictionary(), "cz.mdb");
+}
+
+}  // namespace
+}  // namespace oru::testing
+
+namespace oru::testing {
+namespace {
+
+// A rescan keeps unchanged files open but reads changed ones anew.
+TEST_F(CatalogueTest, RescanReopensOnlyChangedFiles) {
+  makeStandardBooks();
+  clsLibrary& lib = openLibrary();
+  const clsMediaView* enBefore = lib.getMediaView(1);
+  const clsMediaView* usBefore = lib.getMediaView(3);
+  const std::string usPath = books_ + "/us.m14";
+  fs::remove(usPath);
+  makeTitle(books_, "us.m14", "US English", "nový", {{"word", "slovo"}});
+  makeUserDict(books_, "nova", "English", "Nová", {{"x", "y"}});
+
+  lib.Rescan(1);
+  EXPECT_EQ(lib.count(), 5);
+  EXPECT_EQ(lib.getMediaView(1), enBefore);  // en.m14 untouched: the same object
+  EXPECT_EQ(lib.GetShortName(1), "Eng");
+  const int us = lib.getIndex("us.m14");
+  EXPECT_NE(lib.getMediaView(us), usBefore);
+  EXPECT_EQ(lib.GetShortName(us), "nový");
+  EXPECT_EQ(lib.getMediaView(us)->indexNumOf(), 1);
 }
 
 }  // namespace

@@ -119,6 +119,25 @@ TEST_F(SearchTest, EachDictionaryIsAskedWithTheWholeText) {
   EXPECT_NE(std::find(got.begin(), got.end(), "1:apple:5"), got.end());
 }
 
+// A user dictionary that a global search left open sees entries that another
+// connection added meanwhile, both in the next search and when selected.
+TEST_F(SearchTest, UserDictionaryKeptOpenSeesOtherWriters) {
+  clsLibrary& lib = *library_;
+  lib.setDictionary("en.m14", false);
+  lib.searchGlobal("apple", 1, results_);
+  {
+    clsUserDict other;
+    ASSERT_EQ(other.OpenDB(books_ + "/moje"), 0);
+    ASSERT_GE(other.Add("apricot", "meruňka", true), 0);
+  }
+  lib.searchGlobal("apricot", 1, results_);
+  EXPECT_EQ(results().front(), "2:apricot:0");
+  lib.setDictionary("moje.mdb", false);
+  EXPECT_EQ(lib.getTopicCount(), 6);
+  lib.search("apricot");
+  EXPECT_EQ(lib.getKeyword(), "apricot");
+}
+
 TEST_F(SearchTest, FullTextScopesFillTheTree) {
   clsLibrary& lib = *library_;
   struct Case {
