@@ -754,8 +754,9 @@ class Parser {
       return;
     }
     auto cp = static_cast<char32_t>(value);
-    // Symbol fonts put their glyphs at U+F000 + code in Unicode.
-    if (cp >= 0xF000 && cp <= 0xF0FF && currentDecoder()->symbol) cp -= 0xF000;
+    // Symbol fonts put their glyphs at U+F000 + code in Unicode. (Only in
+    // text: font names and field instructions are characters.)
+    if (cp >= 0xF000 && cp <= 0xF0FF && top().dest == Dest::Text && currentDecoder()->symbol) cp -= 0xF000;
     codepoint(cp);
   }
 

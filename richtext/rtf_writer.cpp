@@ -175,7 +175,8 @@ class Writer {
       }
       // One field for the neighbouring runs of the same link.
       out_ += "{\\field{\\*\\fldinst{HYPERLINK ";
-      const std::string arg = link.front() == '#' ? "\\l " + quotedArgument(link.substr(1)) : quotedArgument(link);
+      const bool bookmark = link.size() > 1 && link.front() == '#';
+      const std::string arg = bookmark ? "\\l " + quotedArgument(link.substr(1)) : quotedArgument(link);
       appendEscaped(out_, arg, decoderOf(Font{}));
       out_ += "}}{\\fldrslt{";
       for (; k < p.runs.size() && p.runs[k].link == link; ++k) writeRun(p.runs[k]);

@@ -215,6 +215,10 @@ TEST(RtfRead, FontNames) {
   EXPECT_EQ(runs[0].format.font, (Font{"Arial CE", 238}));
   EXPECT_EQ(runs[1].format.font, (Font{"\u010cesk\u00fd", 238}));
   EXPECT_EQ(runs[2].format.font, (Font{std::string(kMaxFontNameBytes, 'n'), 1}));
+
+  // In a symbol font's name, \u61473 is the character U+F021, not glyph 33.
+  ASSERT_TRUE(read("{\\rtf1{\\fonttbl{\\f0\\fcharset2 S\\u61473?;}}\\f0 x}", d));
+  EXPECT_EQ(d.paragraphs.at(0).runs.at(0).format.font.family, "S\uf021");
 }
 
 // Hostile input: deep nesting, giant numbers, cut-off text. Nothing may
