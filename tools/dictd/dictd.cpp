@@ -187,6 +187,13 @@ bool load(const std::string& indexPath, const std::string& dictPath, Dictionary&
   out = Dictionary{};
   std::string index, data;
   if (!readFile(indexPath, index, error) || !readFile(dictPath, data, error)) return false;
+  return loadFromMemory(indexPath, index, dictPath, std::move(data), out, error, progress);
+}
+
+bool loadFromMemory(const std::string& indexPath, std::string_view index,
+                    const std::string& dictPath, std::string data, Dictionary& out,
+                    std::string& error, const Progress& progress) {
+  out = Dictionary{};
   if (isGzip(data)) {
     std::string raw;
     if (!gunzip(dictPath, data, raw, error)) return false;

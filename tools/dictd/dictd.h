@@ -58,6 +58,12 @@ using Progress = std::function<void(size_t done, size_t total)>;
 [[nodiscard]] bool load(const std::string& indexPath, const std::string& dictPath,
                         Dictionary& out, std::string& error, const Progress& progress = {});
 
+// As load, with the contents of both files given; the paths only name the
+// dictionary and appear in messages.
+[[nodiscard]] bool loadFromMemory(const std::string& indexPath, std::string_view index,
+                                  const std::string& dictPath, std::string data, Dictionary& out,
+                                  std::string& error, const Progress& progress = {});
+
 // Decodes a dictd base64 number ("A".."Z" "a".."z" "0".."9" "+" "/", most
 // significant digit first). False for an empty text, another character or a
 // value above 2^48.

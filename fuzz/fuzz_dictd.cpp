@@ -1,0 +1,32 @@
+// dictd reader: the input is an index and the data, separated by the first
+// zero byte. Any input is either refused with a message or read into sorted,
+// non-empty headwords; their markup converts to RTF.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "tools/dictd/dictd.h"
+#include "tools/dictd/userdict_import.h"
+#include "userdict/markup.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view in(reinterpret_cast<const char*>(data), size);
+  const size_t zero = in.find('\0');
+  const std::string_view index = in.substr(0, zero);
+  std::string dict = zero == std::string_view::npos ? std::string() : std::string(in.substr(zero + 1));
+  oru::dictd::Dictionary d;
+  std::string error;
+  if (!oru::dictd::loadFromMemory("fuzz-eng-ces.index", index, "fuzz-eng-ces.dict", std::move(dict),
+                                  d, error)) {
+    if (error.empty() || !d.entries.empty()) std::abort();
+    return 0;
+  }
+  for (size_t i = 0; i < d.entries.size(); ++i) {
+    if (d.entries[i].headword.empty()) std::abort();
+    if (i > 0 && !(d.entries[i - 1].headword < d.entries[i].headword)) std::abort();
+    (void)oru::markupToRtf(oru::dictd::entryMarkup(d.entries[i]), "", "");
+  }
+  return 0;
+}
