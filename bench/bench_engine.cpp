@@ -133,32 +133,48 @@ long rssKiB() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// Resident memory added by each open title in use: five opens of the title,
-// each with its main index, 1,000 lookups, a full-text query and a topic.
+// Resident memory added by each open title in use, measured in a fresh child
+// process (this one's heap holds freed memory that would hide the growth):
+// five opens of the title, each with its main index, 1,000 prefix lookups, a
+// full-text query and a topic text.
+int rssChild(const std::string& path) {
+  const long before = rssKiB();
+  std::vector<HTitle> titles;
+  for (int i = 0; i < 5; ++i) {
+    const HTitle t = hMVTitleOpen(path);
+    const HWordWheel w = hMVWordWheelOpenTitle(t, "|0");
+    const int32_t n = lMVWordWheelLength(w);
+    std::string k;
+    for (int32_t j = 0; j < 1000 && n > 0; ++j) {
+      nMVWordWheelLookup(w, static_cast<int32_t>((static_cast<int64_t>(j) * 7919) % n), k);
+      benchmark::DoNotOptimize(lMVWordWheelPrefix(w, k));
+    }
+    HHits hits = 0;
+    MVQueryError err;
+    const HTopicList list = hMVTopicListFromQuery(t, 0, k.empty() ? "a" : k, 0, 8, hits, err);
+    std::string text;
+    nMVTopicGetText(t, 0, text);
+    MVTopicListDestroy(list);
+    titles.push_back(t);
+  }
+  std::printf("%ld\n", (rssKiB() - before) / 5);
+  for (HTitle t : titles) MVTitleClose(t);
+  return 0;
+}
+
 void BM_ResidentPerTitle(benchmark::State& state) {
   const std::string path = titlePath(kTitles[state.range(0)]);
   state.SetLabel(kTitles[state.range(0)]);
-  const auto& l = loaded(kTitles[state.range(0)]);
-  double perTitle = 0;
+  long kib = -1;
   for (auto _ : state) {
-    const long before = rssKiB();
-    std::vector<HTitle> titles;
-    for (int i = 0; i < 5; ++i) {
-      const HTitle t = hMVTitleOpen(path);
-      const HWordWheel w = hMVWordWheelOpenTitle(t, "|0");
-      for (const auto& word : l.words) benchmark::DoNotOptimize(lMVWordWheelPrefix(w, word));
-      HHits hits = 0;
-      MVQueryError err;
-      const HTopicList list = hMVTopicListFromQuery(t, 0, l.words.empty() ? "a" : l.words[0], 0, 8, hits, err);
-      std::string text;
-      nMVTopicGetText(t, 0, text);
-      MVTopicListDestroy(list);
-      titles.push_back(t);
+    const std::string cmd = "'/proc/" + std::to_string(getpid()) + "/exe' --rss-child '" + path + "'";
+    if (std::FILE* p = popen(cmd.c_str(), "r")) {
+      if (std::fscanf(p, "%ld", &kib) != 1) kib = -1;
+      pclose(p);
     }
-    perTitle = (rssKiB() - before) / 5.0 / 1024.0;
-    for (HTitle t : titles) MVTitleClose(t);
   }
-  state.counters["MB_per_title"] = perTitle;
+  if (kib < 0) state.SkipWithError("the measuring child failed");
+  state.counters["MB_per_title"] = kib / 1024.0;
 }
 BENCHMARK(BM_ResidentPerTitle)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -225,4 +241,11 @@ BENCHMARK(BM_FullTextAndWithTitles)->DenseRange(0, 2)->Unit(benchmark::kMillisec
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--rss-child") return rssChild(argv[2]);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
