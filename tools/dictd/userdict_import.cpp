@@ -78,6 +78,11 @@ std::string lastYear(const std::string& text) {
   return year;
 }
 
+// The first n code points of s without surrounding white space.
+std::string fit(std::string_view s, size_t n) {
+  return std::string(trimView(firstCodePoints(s, n)));
+}
+
 std::string orDefault(std::string value, const char* fallback) {
   return value.empty() ? std::string(fallback) : value;
 }
@@ -94,18 +99,17 @@ UserDictAttributes attributesOf(const Dictionary& dict) {
   const std::string info = get("info");
 
   UserDictAttributes a;
-  a.dictNameLong = a.dictNameLongEnglish = firstCodePoints(title, 64);
-  a.dictNameMedium = a.dictNameMediumEnglish = firstCodePoints(title, 40);
-  a.dictNameShort = a.dictNameShortEnglish =
-      firstCodePoints(orDefault(dict.name, a.dictNameMedium.c_str()), 20);
+  a.dictNameLong = a.dictNameLongEnglish = fit(title, 64);
+  a.dictNameMedium = a.dictNameMediumEnglish = fit(title, 40);
+  a.dictNameShort = a.dictNameShortEnglish = fit(orDefault(dict.name, a.dictNameMedium.c_str()), 20);
   a.langSrc = orDefault(dict.sourceLanguage, "Unknown");
   a.langDest = orDefault(dict.targetLanguage, "Unknown");
   const std::string copyrightLine = lineContaining(info, "Copyright");
-  a.copyright = firstCodePoints(copyrightLine, 50);
+  a.copyright = fit(copyrightLine, 50);
   std::string publisher = lineValue(info, "Publisher:");
   while (!publisher.empty() && publisher.back() == '.') publisher.pop_back();
-  a.company = firstCodePoints(publisher, 30);
-  a.version = firstCodePoints(lineValue(info, "Edition:"), 5);
+  a.company = fit(publisher, 30);
+  a.version = fit(lineValue(info, "Edition:"), 5);
   a.published = lastYear(copyrightLine);
   return a;
 }
