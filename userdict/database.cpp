@@ -2,6 +2,7 @@
 
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <mutex>
@@ -85,6 +86,29 @@ int hasUniqueKeywordIndex(sqlite3* db, bool& found) {
   return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+bool canWrite(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  return ::access(path.c_str(), W_OK) == 0 && ::access(dir.c_str(), W_OK) == 0;
+}
+
+// "file:" URI of path opened as an immutable database.
+std::string immutableUri(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const char c : path) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '%' || c == '?' || c == '#' || u < 0x20) {
+      uri += '%';
+      uri += kHex[u >> 4];
+      uri += kHex[u & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 // Identity and state of a file that passed the structural check.
 using FileStamp = std::tuple<dev_t, ino_t, off_t, time_t, long, time_t, long>;
 
@@ -129,8 +153,17 @@ int openDictionary(const std::string& path, sql::Db& db,
   if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
     return SQLITE_CANTOPEN;
 
+  // A file that cannot be written here (read-only file or directory, such
+  // as a shared dictionary directory) is opened read-only and immutable:
+  // the write-ahead log needs files beside it that could not be created.
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  int rc;
+  if (canWrite(path)) {
+    rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  } else {
+    rc = sqlite3_open_v2(immutableUri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                         nullptr);
+  }
   sql::Db handle(raw);
   if (rc != SQLITE_OK) return sql::primary(rc);
   sqlite3_extended_result_codes(raw, 0);

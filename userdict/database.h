@@ -17,11 +17,12 @@ std::string collationName(const std::string& locale);
 // collationName(collator.name()). Returns the SQLite code.
 int registerCollation(sqlite3* db, const KeywordCollator& collator);
 
-// Opens the existing file at path read-write (read-only when the file or its
-// directory cannot be written), checks that it is a user dictionary (tables
+// Opens the existing file at path read-write (read-only and immutable when
+// the file or its directory cannot be written), checks that it is a user dictionary (tables
 // Dict and Info with their fields, a unique index on From, a known keyword
-// collation), registers that collation and returns 0 with db and collator
-// set. Reads only: a file that fails the checks is never modified. Returns
+// collation, SQLite's quick_check once per unchanged file in this process),
+// registers that collation and returns 0 with db and collator set. Reads
+// only: a file that fails the checks is never modified. Returns
 // kUserDictNotADictionary, or the SQLite code of the failure.
 int openDictionary(const std::string& path, sql::Db& db, std::unique_ptr<KeywordCollator>& collator);
 

@@ -239,6 +239,25 @@ TEST_F(UserDictTest, RefreshPicksUpOtherConnections) {
   EXPECT_EQ(keywords(d), (std::vector<std::string>{"a", "m", "z"}));
 }
 
+TEST_F(UserDictTest, ReadOnlyDirectoryOpensForReading) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  {
+    clsUserDict d;
+    make(d, "ro", "English", {"alpha", "beta"});
+  }
+  std::filesystem::permissions(dir_, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_exec);
+  clsUserDict d;
+  const int rc = d.OpenDB(path("ro"));
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(d.Counter(), 2);
+  EXPECT_EQ(d.search("bet"), 0);
+  EXPECT_EQ(d.GetTo(), "body of beta");
+  EXPECT_EQ(d.Add("gamma", "x", false), -1);
+  d.CloseDB();
+  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+}
+
 TEST_F(UserDictTest, GlobalSearchReportsNeighbours) {
   clsUserDict d;
   make(d, "g", "English",
