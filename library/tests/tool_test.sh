@@ -1,0 +1,34 @@
+#!/bin/sh
+# oru6-tool on a demo library in a fresh data root: the library commands must
+# show real look-ups. Usage: tool_test.sh PATH-TO-oru6-tool
+set -eu
+tool=$1
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+export XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+# expect NAME PATTERN COMMAND...: the command succeeds and prints PATTERN.
+expect() {
+  name=$1 pattern=$2
+  shift 2
+  out=$("$tool" "$@" 2>&1) || fail "$name: exit status $? from: $*
+$out"
+  printf '%s\n' "$out" | grep -q -- "$pattern" || fail "$name: no '$pattern' in:
+$out"
+}
+
+expect "empty library" "no dictionaries" list
+"$tool" lookup house >/dev/null 2>&1 && fail "lookup without dictionaries succeeded"
+
+expect "demo" "English-Czech title" demo-library
+expect "demo again keeps files" "kept" demo-library
+expect "list" "slovicka.mdb *user" list
+expect "lookup" "^\[freedict-eng-ces.m14\] house$" lookup house
+expect "lookup shortens" "^\[freedict-eng-ces.m14\] house$" lookup housx
+expect "lookup Czech" "horse" lookup kůň --dict freedict-ces-eng.m14
+expect "group search" "slovicka.mdb" global house
+expect "language search" "exact" global kůň --lang --dict freedict-ces-eng.m14
+expect "full text" "white horse" fulltext "horse AND white" --scope 0 --dict freedict-eng-ces.m14
+"$tool" lookup house --dict nothere.mdb >/dev/null 2>&1 && fail "unknown --dict succeeded"
+echo "tool test passed"
