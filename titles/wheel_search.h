@@ -44,11 +44,15 @@ int32_t searchBestEntry(std::string_view text, PrefixFn&& prefix, KeywordFn&& ke
   int bestScore = matchLength(text, keywordAt(best));
   if (bestScore == 0) return best;
   std::string_view probe = text;
+  int32_t lastEntry = best;  // shorter probes often give the same entry: grade it once
+  int lastScore = bestScore;
   // While the probe is longer than one character, drop its last character.
   for (std::size_t cut = withoutLastCharacter(probe); cut > 0; cut = withoutLastCharacter(probe)) {
     probe = probe.substr(0, cut);
     const int32_t p = prefix(probe);
-    const int score = matchLength(keywordAt(p), text);
+    const int score = p == lastEntry ? lastScore : matchLength(keywordAt(p), text);
+    lastEntry = p;
+    lastScore = score;
     if (score >= bestScore) {
       best = p;
       bestScore = score;
