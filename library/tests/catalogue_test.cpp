@@ -137,13 +137,32 @@ TEST_F(CatalogueTest, PositionsSurviveRescanAndNewLibrary) {
 
 TEST_F(CatalogueTest, StoredPositionsOutsideTheIndexStartAtTheTop) {
   makeStandardBooks();
+  // A keyword index the title does not have falls back to the main one.
+  ASSERT_TRUE(regWriteString("Dictionaries\\en.m14\\Position", "index", "gone"));
   for (int32_t stored : {-1, 99}) {
     SCOPED_TRACE(stored);
     ASSERT_TRUE(regWriteLong("Dictionaries\\en.m14\\Position", "topicNo", stored));
     clsLibrary& lib = openLibrary();
     EXPECT_EQ(lib.getMediaView(1)->indexWhere(), 0);
+    EXPECT_EQ(lib.getMediaView(1)->indexNumOf(), 5);
     closeLibrary();
   }
+}
+
+// Attributes are read from the dictionary's own file, also in the shared
+// directory.
+TEST_F(CatalogueTest, AttributesOfASharedUserDictionary) {
+  const std::string share = (root_ / "share").string();
+  fs::create_directories(share);
+  makeUserDict(share, "sdileny", "English", "Sdílený", {{"word", "slovo"}});
+  ASSERT_TRUE(regWriteString("Status\\Directories", "share", share));
+  clsLibrary& lib = openLibrary();
+  ASSERT_EQ(lib.count(), 1);
+  std::string a[12];
+  ASSERT_EQ(lib.GetUserDictAttr(0, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9],
+                                a[10], a[11]),
+            0);
+  EXPECT_EQ(a[4], "Sdílený");
 }
 
 TEST_F(CatalogueTest, RescanZeroSavesAndEmptiesButLeavesViews) {

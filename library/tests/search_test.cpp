@@ -159,6 +159,8 @@ TEST_F(SearchTest, FullTextScopesFillTheTree) {
       // current dictionary switches to it.
       {"en.m14", 2, {"en.m14", "us.m14"}, "striped", {"I01", "I03"}, {}, "I03X2", "us.m14"},
       {"en.m14", 2, {}, "animal", {}, {}, "", "en.m14"},
+      // A title named twice is searched once.
+      {"us.m14", 2, {"en.m14", "EN.M14"}, "animal", {"I01"}, {"cat", "dog"}, "I01X3", "en.m14"},
       {"moje.mdb", 0, {}, "animal", {}, {}, "", "moje.mdb"},
   };
   for (const Case& c : cases) {
@@ -193,9 +195,13 @@ TEST_F(SearchTest, HitsAreSortedAndClickingSwitchesAndHighlights) {
   EXPECT_EQ(tree_.textsUnder(""), (std::vector<std::string>{"Eng", "amer"}));
 
   log_.clear();
-  lib.fullTextGotoTreeNode("I03", "amer", true);  // a title node does nothing
-  EXPECT_TRUE(log_.calls.empty());
-  EXPECT_EQ(lib.getDictionary(), "en.m14");
+  // A title node does nothing, nor do keys that name no title (a user
+  // dictionary after a rescan, an index outside the catalogue, garbage).
+  for (const char* key : {"I03", "I02X1", "I40X1", "IxxX1", "I03X", "I03X-1"}) {
+    lib.fullTextGotoTreeNode(key, "zebra", true);
+    EXPECT_TRUE(log_.calls.empty()) << key;
+    EXPECT_EQ(lib.getDictionary(), "en.m14") << key;
+  }
 
   lib.fullTextGotoTreeNode("I03X2", "zebra", true);
   EXPECT_EQ(lib.getDictionary(), "us.m14");
