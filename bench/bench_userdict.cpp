@@ -99,6 +99,7 @@ void BM_Import(benchmark::State& state) {
 }
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
+// Opening again a file that this process has opened before.
 void BM_OpenDB(benchmark::State& state) {
   for (auto _ : state) {
     oru::clsUserDict d;
@@ -113,6 +114,27 @@ void BM_OpenDB(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenDB)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The first open of a file in a process also runs SQLite's structural check
+// over the whole file; touching the file makes every open a first one.
+void BM_OpenDBFirst(benchmark::State& state) {
+  const std::string file = fixture().base + ".mdb";
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::last_write_time(file, fs::file_time_type::clock::now());
+    state.ResumeTiming();
+    oru::clsUserDict d;
+    if (d.OpenDB(fixture().base) != 0) {
+      state.SkipWithError("OpenDB failed");
+      break;
+    }
+    benchmark::DoNotOptimize(d.Counter());
+    state.PauseTiming();
+    d.CloseDB();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenDBFirst)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Resident memory, measured in a fresh process (this program started again
 // with --open-rss): the growth when it opens the dictionary, and its whole
