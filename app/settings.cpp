@@ -143,7 +143,7 @@ RegKey regOpenKey(std::string_view section) {
   RegKey key;
   std::string norm;
   if (!settings_file::normalizeSection(section, norm)) return key;
-  auto loaded = settings_store::loadSettings(settingsPath());
+  auto loaded = settings_store::loadSettings(settingsPath(), norm);
   if (loaded.status == settings_store::LoadStatus::Unreadable) return key;
   key.open_ = true;
   for (auto& s : loaded.data.sections) {

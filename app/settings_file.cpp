@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 
 namespace oru::settings_file {
 namespace {
@@ -42,6 +45,14 @@ bool validUtf8(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const auto* end = p + s.size();
   while (p < end) {
+    // Skip ASCII eight bytes at a time.
+    while (end - p >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      if (w & 0x8080808080808080ull) break;
+      p += 8;
+    }
+    if (p == end) break;
     const unsigned char c = *p;
     if (c < 0x80) {
       ++p;
@@ -235,15 +246,16 @@ void appendQuoted(std::string& out, std::string_view s) {
 // `used` is the number of characters consumed, including both quotes.
 bool readQuoted(std::string_view s, std::string& out, std::size_t& used, std::string& error) {
   out.clear();
-  for (std::size_t i = 1; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c == '"') {
+  std::size_t i = 1;
+  while (i < s.size()) {
+    std::size_t stop = i;
+    while (stop < s.size() && s[stop] != '"' && s[stop] != '\\') ++stop;
+    if (stop == s.size()) break;
+    out.append(s.substr(i, stop - i));
+    i = stop;
+    if (s[i] == '"') {
       used = i + 1;
       return true;
-    }
-    if (c != '\\') {
-      out += c;
-      continue;
     }
     if (++i == s.size()) break;
     switch (s[i]) {
@@ -270,6 +282,7 @@ bool readQuoted(std::string_view s, std::string& out, std::size_t& used, std::st
         error = std::string("unknown escape \\") + s[i];
         return false;
     }
+    ++i;
   }
   error = "unterminated string";
   return false;
@@ -325,6 +338,16 @@ bool isSameOrBelow(std::string_view name, std::string_view base) {
 bool sameName(std::string_view a, std::string_view b) {
   std::int32_t i = 0, j = 0;
   const auto na = static_cast<std::int32_t>(a.size()), nb = static_cast<std::int32_t>(b.size());
+  // ASCII runs compare directly.
+  while (i < na && j < nb) {
+    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[j]);
+    if ((x | y) >= 0x80) break;
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return false;
+    ++i;
+    ++j;
+  }
   while (i < na && j < nb) {
     if (nextFolded(a, i) != nextFolded(b, j)) return false;
   }
@@ -403,7 +426,7 @@ std::size_t SettingsData::valueCount() const {
   return n;
 }
 
-ParseResult parseSettingsText(std::string_view text) {
+ParseResult parseSettingsText(std::string_view text, std::optional<std::string_view> onlySection) {
   ParseResult r;
   auto fail = [&r](int line, std::string msg) {
     r.ok = false;
@@ -416,8 +439,13 @@ ParseResult parseSettingsText(std::string_view text) {
   if (!validUtf8(text)) return fail(0, "not valid UTF-8");
 
   bool headerSeen = false;
-  Section* current = nullptr;
-  std::string rel, name, str;
+  // Folded names -> positions, so that repeated names merge in linear time.
+  std::unordered_map<std::string, std::size_t> sectionAt;
+  std::vector<std::unordered_map<std::string, std::size_t>> valueAt;
+  constexpr std::size_t kNone = SIZE_MAX, kSkipped = SIZE_MAX - 1;
+  std::size_t current = kNone;
+  std::string rel, norm, str;
+  Value v;
   int lineNo = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -438,39 +466,57 @@ ParseResult parseSettingsText(std::string_view text) {
       if (line.back() != ']' || line.size() < 2) return fail(lineNo, "bad section line");
       if (!relativeToRoot(line.substr(1, line.size() - 2), rel, false))
         return fail(lineNo, "section outside " + std::string(kRootKey));
-      std::string norm;
       if (!normalizeSection(rel, norm)) return fail(lineNo, "bad section name");
-      current = &r.data.section(norm);
+      if (onlySection && !sameName(norm, *onlySection)) {
+        current = kSkipped;
+        continue;
+      }
+      auto [it, added] = sectionAt.try_emplace(foldName(norm), r.data.sections.size());
+      if (added) {
+        r.data.sections.push_back(Section{norm, {}});
+        valueAt.emplace_back();
+      }
+      current = it->second;
       continue;
     }
     if (line[0] != '"' && line[0] != '@') return fail(lineNo, "not a value line");
-    if (!current) return fail(lineNo, "value before the first section");
+    if (current == kNone) return fail(lineNo, "value before the first section");
     std::size_t used = 1;
-    name.clear();
+    v.name.clear();
     if (line[0] == '"') {
       std::string err;
-      if (!readQuoted(line, name, used, err)) return fail(lineNo, err);
+      if (!readQuoted(line, v.name, used, err)) return fail(lineNo, err);
     }
     std::string_view rest = trim(line.substr(used));
     if (rest.empty() || rest[0] != '=') return fail(lineNo, "missing '='");
     rest = trim(rest.substr(1));
-    Value v;
-    v.name = name;
     if (!rest.empty() && rest[0] == '"') {
       std::string err;
       if (!readQuoted(rest, v.text, used, err)) return fail(lineNo, err);
       if (used != rest.size()) return fail(lineNo, "text after the value");
       v.kind = ValueKind::Text;
+      v.number = 0;
     } else if (startsWith(rest, "dword:")) {
       if (!parseDword(rest.substr(6), v.number)) return fail(lineNo, "bad dword");
       v.kind = ValueKind::Number;
+      v.text.clear();
     } else {
       long type;
       if (!parseHex(rest, type, str)) return fail(lineNo, "unknown value type");
+      v.number = 0;
       v.kind = ValueKind::Raw;
       v.text = formatHex(type, str);
     }
-    current->set(std::move(v));
+    if (current == kSkipped) continue;
+    auto& values = r.data.sections[current].values;
+    auto [at, added] = valueAt[current].try_emplace(foldName(v.name), values.size());
+    if (added) {
+      values.push_back(std::move(v));
+    } else {
+      v.name = std::move(values[at->second].name);  // the first spelling stays
+      values[at->second] = std::move(v);
+    }
+    v = Value{};
   }
   if (!headerSeen && lineNo > 0 && !trim(text).empty()) return fail(1, "missing header line");
   r.ok = true;

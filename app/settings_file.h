@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,8 +74,10 @@ struct ParseResult {
 // Parses our settings file. Any fault (missing header, a line that is neither
 // a section, a value, a comment nor blank, a key outside our root, a bad
 // escape, invalid UTF-8) makes the whole text damaged: ok = false.
-// An empty text is a valid empty store.
-ParseResult parseSettingsText(std::string_view text);
+// An empty text is a valid empty store. With onlySection, the whole text is
+// still checked but only that section's values are kept (a fast single read).
+ParseResult parseSettingsText(std::string_view text,
+                              std::optional<std::string_view> onlySection = std::nullopt);
 
 // Writes `data` in the settings file format; parseSettingsText() reads it back
 // to equal data (same sections, names, kinds and values).

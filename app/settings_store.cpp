@@ -230,7 +230,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, unsi
   return writeAtomically(path, bytes, static_cast<mode_t>(mode), error);
 }
 
-Loaded loadSettings(const std::string& path) {
+Loaded loadSettings(const std::string& path, std::optional<std::string_view> onlySection) {
   Loaded r;
   std::string bytes;
   switch (readWhole(path, bytes, r.error)) {
@@ -238,7 +238,7 @@ Loaded loadSettings(const std::string& path) {
     case ReadStatus::Failed: r.status = LoadStatus::Unreadable; return r;
     case ReadStatus::Ok: break;
   }
-  auto parsed = settings_file::parseSettingsText(bytes);
+  auto parsed = settings_file::parseSettingsText(bytes, onlySection);
   if (parsed.ok) {
     r.status = LoadStatus::Ok;
     r.data = std::move(parsed.data);
@@ -254,7 +254,7 @@ Loaded loadSettings(const std::string& path) {
       case ReadStatus::Failed: r.status = LoadStatus::Unreadable; return r;
       case ReadStatus::Ok: break;
     }
-    parsed = settings_file::parseSettingsText(bytes);
+    parsed = settings_file::parseSettingsText(bytes, onlySection);
     if (parsed.ok) {
       r.status = LoadStatus::Ok;
       r.data = std::move(parsed.data);

@@ -14,7 +14,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/settings_file.h"
 
@@ -36,8 +38,10 @@ struct Loaded {
 
 // Reads the settings file at `path`. Never fails: problems give an empty store
 // and say so in status. May move a damaged file aside (see above) and then
-// prints one line about it to standard error.
-Loaded loadSettings(const std::string& path);
+// prints one line about it to standard error. With onlySection, data holds just
+// that section (the whole file is still checked).
+Loaded loadSettings(const std::string& path,
+                    std::optional<std::string_view> onlySection = std::nullopt);
 
 struct Updated {
   bool ok = false;       // true: the file now holds the change (or needed none)
