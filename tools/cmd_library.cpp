@@ -24,8 +24,8 @@
 #include "titles/headless_display.h"
 #include "titles/mediaview.h"
 #include "tools/dictd/dictd.h"
+#include "tools/dictd/userdict_import.h"
 #include "userdict/globalresult.h"
-#include "userdict/markup.h"
 #include "userdict/format.h"
 #include "userdict/userdict.h"
 #if __has_include("titles/compiler/dictd_title.h")
@@ -275,9 +275,8 @@ bool makeDirectories(const std::string& path) {
   std::fprintf(stderr, "  %s: %zu%%\n", what, tenth * 10);
 }
 
-// A few hundred everyday words of the English-Czech data, every n-th
-// headword, stored as the importer stores them: headword bold blue, then the
-// translations.
+// A few hundred words of the English-Czech data, every n-th headword, stored
+// as the importer stores them: headword bold blue, then the translations.
 int makeUserDict(const oru::dictd::Dictionary& data, const std::string& path) {
   std::string target;  // the directory of path, given as localDir
   const oru::UserDictAttributes attributes{
@@ -295,13 +294,7 @@ int makeUserDict(const oru::dictd::Dictionary& data, const std::string& path) {
   for (size_t i = 0; i < data.entries.size() && stored < kUserDictEntries; i += step) {
     const oru::dictd::Entry& e = data.entries[i];
     if (e.headword.size() > 50 || e.definitions.empty()) continue;
-    std::string body = "<blue>" + oru::escapeMarkup(e.headword) + "</blue></b> ";
-    for (size_t d = 0; d < e.definitions.size(); ++d) {
-      if (d > 0) body += "<br>";
-      std::string def = oru::escapeMarkup(e.definitions[d]);
-      for (size_t p = 0; (p = def.find('\n', p)) != std::string::npos;) def.replace(p, 1, "<br>");
-      body += def;
-    }
+    const std::string body = oru::dictd::entryMarkup(e);
     if (dict.Add(e.headword, body, true) >= 0) ++stored;
   }
   dict.CloseDB();
