@@ -183,6 +183,21 @@ void BM_SearchPrefix(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchPrefix)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A text that no keyword begins with (a keyword with "qx" appended): search
+// gives up after its bounded look past the insertion point.
+void BM_SearchMissing(benchmark::State& state) {
+  oru::clsUserDict d;
+  if (!fixture().ok || d.OpenDB(fixture().base) != 0) {
+    state.SkipWithError("no dictionary");
+    return;
+  }
+  std::vector<std::string> texts = sample(fixture().keywords, 1024, false);
+  for (auto& t : texts) t += "qx";
+  size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(d.search(texts[i++ & 1023]));
+}
+BENCHMARK(BM_SearchMissing)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void BM_KeywordExists(benchmark::State& state) {
   lookups(state, false,
           [](oru::clsUserDict& d, const std::string& t) { return d.keywordExists(t); });
