@@ -179,6 +179,22 @@ void BM_GlobalSearch26(benchmark::State& state) {
 }
 BENCHMARK(BM_GlobalSearch26)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The first global search after a scan opens the 13 user dictionaries.
+void BM_FirstGlobalSearch26(benchmark::State& state) {
+  if (!data().ok) return state.SkipWithError("no data");
+  oru::clsGlobalResult results;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto lib = std::make_unique<Library>();
+    state.ResumeTiming();
+    lib->library.searchGlobal("house", 1, results);
+    state.PauseTiming();
+    lib.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstGlobalSearch26)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void BM_Keystroke(benchmark::State& state) {
   if (!data().ok) return state.SkipWithError("no data");
   Library lib;

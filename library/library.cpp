@@ -88,6 +88,14 @@ void openIndexOrMain(clsMediaView& t, const std::string& name) {
   (void)t.indexOpen(known ? name : "0");
 }
 
+// Moves a user dictionary to its stored position; a position beyond its
+// entries (entries deleted meanwhile) becomes the last entry.
+void restoreUserPosition(clsUserDict& u, const std::string& name) {
+  int32_t topicNo = settings::positionTopicNo(name);
+  if (u.isOpen() && topicNo >= u.Counter()) topicNo = u.Counter() - 1;
+  (void)u.indexGoto(topicNo);
+}
+
 }  // namespace
 
 // ---- Creation and release --------------------------------------------------
@@ -274,7 +282,7 @@ int clsLibrary::AddAccess(const std::string& path) {
   if (takeRetained(path, kDictUser, e)) {
     // Unchanged since the last scan: names and count are as read then.
     e.unknownTopic = e.fullTextActive = false;
-    (void)e.userDict->indexGoto(settings::positionTopicNo(getFileNameFromPath(path)));
+    restoreUserPosition(*e.userDict, getFileNameFromPath(path));
     dicts_.push_back(std::move(e));
     stamps_.push_back(stamp);
     return 0;
@@ -296,8 +304,9 @@ int clsLibrary::AddAccess(const std::string& path) {
     e.version = u->version;
     e.published = u->published;
   }
-  u->CloseDB();
-  u->indexGoto(settings::positionTopicNo(getFileNameFromPath(path)));
+  // The database stays open with its keywords loaded, ready for a global
+  // search; leaving it as the current dictionary closes it.
+  restoreUserPosition(*u, getFileNameFromPath(path));
   e.userDict = std::move(u);
   dicts_.push_back(std::move(e));
   stamps_.push_back(stamp);

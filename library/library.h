@@ -9,10 +9,11 @@
 // message. Single-threaded: all calls come from the user-interface thread.
 //
 // Ownership: the library owns the catalogue entries and, through them, one
-// clsMediaView per title (open for the catalogue's life) and one clsUserDict
-// per user dictionary (its database open only while it is current). The views
-// and the main window are borrowed: they must outlive the library or be joined
-// anew.
+// clsMediaView per title and one clsUserDict per user dictionary, each open
+// for the catalogue's life (a user dictionary is closed when another
+// dictionary replaces it as the current one, and opened again when it is
+// current or searched). The views and the main window are borrowed: they must
+// outlive the library or be joined anew.
 #pragma once
 
 #include <cstdint>
@@ -92,8 +93,8 @@ class clsLibrary {
   // Adds a title: 0 when added, 1 when it cannot be opened or the catalogue
   // is full.
   int AddMediaView(const std::string& path);
-  // Adds a user dictionary (listed with empty names when it cannot be opened);
-  // returns 0.
+  // Adds a user dictionary (listed with empty names when it cannot be opened)
+  // and leaves its database open; returns 0.
   int AddAccess(const std::string& path);
 
   int count() const { return static_cast<int>(dicts_.size()); }
