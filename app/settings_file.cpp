@@ -438,7 +438,7 @@ ParseResult parseSettingsText(std::string_view text, std::optional<std::string_v
   if (startsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
   if (!validUtf8(text)) return fail(0, "not valid UTF-8");
 
-  bool headerSeen = false;
+  bool headerSeen = false, sawLine = false;
   // Folded names -> positions, so that repeated names merge in linear time.
   std::unordered_map<std::string, std::size_t> sectionAt;
   std::vector<std::unordered_map<std::string, std::size_t>> valueAt;
@@ -456,7 +456,9 @@ ParseResult parseSettingsText(std::string_view text, std::optional<std::string_v
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     line = trim(line);
-    if (line.empty() || line[0] == ';') continue;
+    if (line.empty()) continue;
+    sawLine = true;
+    if (line[0] == ';') continue;
     if (!headerSeen) {
       if (line != kHeader) return fail(lineNo, "missing header line");
       headerSeen = true;
@@ -518,7 +520,7 @@ ParseResult parseSettingsText(std::string_view text, std::optional<std::string_v
     }
     v = Value{};
   }
-  if (!headerSeen && lineNo > 0 && !trim(text).empty()) return fail(1, "missing header line");
+  if (!headerSeen && sawLine) return fail(1, "missing header line");  // only comments
   r.ok = true;
   return r;
 }

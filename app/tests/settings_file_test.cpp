@@ -88,6 +88,7 @@ TEST(SettingsFile, RefusesDamagedTextAndSaysWhere) {
                            "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\S]\n";
   const std::pair<std::string, int> cases[] = {
       {"garbage\n", 1},
+      {"; only a comment\n", 1},
       {"\n\nREGEDIT4\n", 3},
       {head + "\"a\"=\"b\n", 3},
       {head + "\"a\"=\"b\" trailing\n", 3},
@@ -111,6 +112,14 @@ TEST(SettingsFile, RefusesDamagedTextAndSaysWhere) {
     const auto p = parseSettingsText(bytes);
     EXPECT_FALSE(p.ok);
     EXPECT_EQ(p.errorLine, line) << p.error;
+    EXPECT_TRUE(p.data.sections.empty());
+  }
+}
+
+TEST(SettingsFile, BlankTextIsAnEmptyStore) {
+  for (const char* t : {"", "\n\n", " \t\r\n", "\xEF\xBB\xBF"}) {
+    const auto p = parseSettingsText(t);
+    EXPECT_TRUE(p.ok) << p.error;
     EXPECT_TRUE(p.data.sections.empty());
   }
 }
