@@ -15,15 +15,19 @@ namespace {
 // six-font prefix, Czech text as \'hh escapes, a format run every few words.
 std::string entry2k() {
   std::string rtf =
-      "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fnil MS Sans Serif;}{\\f1\\froman\\fcharset2 Symbol;}"
-      "{\\f2\\fswiss\\fprq2\\fcharset238 System;}{\\f3\\fswiss\\fcharset238{\\*\\fname MS Sans Serif;}MS Shell Dlg;}"
-      "{\\f4\\fswiss\\fprq2\\fcharset238 Oru Normal;}{\\f5\\froman\\fprq2\\fcharset2 Oru Symbol;}}\r\n"
+      "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fnil MS Sans "
+      "Serif;}{\\f1\\froman\\fcharset2 Symbol;}"
+      "{\\f2\\fswiss\\fprq2\\fcharset238 System;}{\\f3\\fswiss\\fcharset238{\\*\\fname MS Sans "
+      "Serif;}MS Shell Dlg;}"
+      "{\\f4\\fswiss\\fprq2\\fcharset238 Oru Normal;}{\\f5\\froman\\fprq2\\fcharset2 Oru "
+      "Symbol;}}\r\n"
       "{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;}\r\n"
       "\\deflang1029\\pard\\li142\\plain\\lang1024\\f4\\fs20\\cf0\\b slovo";
   while (rtf.size() < 2000) {
-    rtf += "\\plain\\lang1024\\f4\\fs20\\cf0  p\\'f8eklad, v\\'fdznam \\'e8\\'ed\\'f0la; "
-           "\\plain\\lang1024\\f4\\fs20\\cf1\\i p\\'f8\\'edklad\\plain\\lang1024\\f5\\fs20\\cf0 !"
-           "\\plain\\lang1024\\f4\\fs20\\cf0  \\'9elu\\'9doou\\'e8k\\'fd k\\'f9\\'f2\\par ";
+    rtf +=
+        "\\plain\\lang1024\\f4\\fs20\\cf0  p\\'f8eklad, v\\'fdznam \\'e8\\'ed\\'f0la; "
+        "\\plain\\lang1024\\f4\\fs20\\cf1\\i p\\'f8\\'edklad\\plain\\lang1024\\f5\\fs20\\cf0 !"
+        "\\plain\\lang1024\\f4\\fs20\\cf0  \\'9elu\\'9doou\\'e8k\\'fd k\\'f9\\'f2\\par ";
   }
   return rtf + "\\par }";
 }
@@ -41,7 +45,8 @@ void readBench(benchmark::State& state, const std::string& rtf) {
     benchmark::DoNotOptimize(oru::rtf::read(rtf, doc));
     benchmark::DoNotOptimize(doc);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(rtf.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(rtf.size()));
 }
 
 void BM_ReadEntry2K(benchmark::State& state) { readBench(state, entry2k()); }
@@ -53,7 +58,8 @@ BENCHMARK(BM_ReadWordSample);
 void BM_PlainTextEntry2K(benchmark::State& state) {
   const std::string rtf = entry2k();
   for (auto _ : state) benchmark::DoNotOptimize(oru::rtf::rtfToPlainText(rtf));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(rtf.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(rtf.size()));
 }
 BENCHMARK(BM_PlainTextEntry2K);
 

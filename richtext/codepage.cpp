@@ -1,11 +1,11 @@
 #include "richtext/codepage.h"
 
+#include <unicode/ucnv.h>
+
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
-
-#include <unicode/ucnv.h>
 
 namespace oru::rtf::detail {
 namespace {
@@ -25,7 +25,8 @@ ConverterPtr openConverter(const std::string& name) {
 // ICU's names for a Windows code page number, most specific first.
 std::vector<std::string> icuNamesOf(int codePage) {
   if (codePage == 10000) return {"macintosh"};
-  if (codePage == 437 || codePage == 850 || codePage == 852) return {"ibm-" + std::to_string(codePage)};
+  if (codePage == 437 || codePage == 850 || codePage == 852)
+    return {"ibm-" + std::to_string(codePage)};
   return {"windows-" + std::to_string(codePage), "cp" + std::to_string(codePage)};
 }
 
@@ -62,9 +63,10 @@ std::unique_ptr<ByteDecoder> buildDecoder(int codePage) {
   std::sort(decoder->reverse.begin(), decoder->reverse.end());
   // Two bytes of one code page never share a character, but keep the first
   // should a table ever say so.
-  decoder->reverse.erase(std::unique(decoder->reverse.begin(), decoder->reverse.end(),
-                                     [](const auto& a, const auto& b) { return a.first == b.first; }),
-                         decoder->reverse.end());
+  decoder->reverse.erase(
+      std::unique(decoder->reverse.begin(), decoder->reverse.end(),
+                  [](const auto& a, const auto& b) { return a.first == b.first; }),
+      decoder->reverse.end());
   return decoder;
 }
 
@@ -110,26 +112,46 @@ const ByteDecoder& symbolDecoder() {
 
 int codePageOfCharset(int charset) {
   switch (charset) {
-    case 0: return 1252;    // ANSI (Western)
-    case 2: return 0;       // symbol
-    case 77: return 10000;  // Macintosh Roman
-    case 128: return 932;   // Shift JIS
-    case 129: return 949;   // Korean (Wansung)
-    case 130: return 1361;  // Korean (Johab)
-    case 134: return 936;   // Simplified Chinese (GBK)
-    case 136: return 950;   // Traditional Chinese (Big5)
-    case 161: return 1253;  // Greek
-    case 162: return 1254;  // Turkish
-    case 163: return 1258;  // Vietnamese
-    case 177: return 1255;  // Hebrew
-    case 178: return 1256;  // Arabic
-    case 186: return 1257;  // Baltic
-    case 204: return 1251;  // Cyrillic
-    case 222: return 874;   // Thai
-    case 238: return 1250;  // Central European
-    case 254: return 437;   // PC 437
-    case 255: return 850;   // OEM
-    default: return -1;     // 1 (default) and sets we do not know
+    case 0:
+      return 1252;  // ANSI (Western)
+    case 2:
+      return 0;  // symbol
+    case 77:
+      return 10000;  // Macintosh Roman
+    case 128:
+      return 932;  // Shift JIS
+    case 129:
+      return 949;  // Korean (Wansung)
+    case 130:
+      return 1361;  // Korean (Johab)
+    case 134:
+      return 936;  // Simplified Chinese (GBK)
+    case 136:
+      return 950;  // Traditional Chinese (Big5)
+    case 161:
+      return 1253;  // Greek
+    case 162:
+      return 1254;  // Turkish
+    case 163:
+      return 1258;  // Vietnamese
+    case 177:
+      return 1255;  // Hebrew
+    case 178:
+      return 1256;  // Arabic
+    case 186:
+      return 1257;  // Baltic
+    case 204:
+      return 1251;  // Cyrillic
+    case 222:
+      return 874;  // Thai
+    case 238:
+      return 1250;  // Central European
+    case 254:
+      return 437;  // PC 437
+    case 255:
+      return 850;  // OEM
+    default:
+      return -1;  // 1 (default) and sets we do not know
   }
 }
 

@@ -36,7 +36,7 @@ inline constexpr int kSymbolCharset = 2;
 
 struct CharFormat {
   Font font;
-  int sizeHalfPoints = 24;     // RTF \fs: font size in half-points (24 = 12 pt)
+  int sizeHalfPoints = 24;  // RTF \fs: font size in half-points (24 = 12 pt)
   bool bold = false;
   bool italic = false;
   bool underline = false;      // any kind of underline

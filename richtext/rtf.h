@@ -43,7 +43,7 @@ std::string rtfToPlainText(std::string_view rtf);
 inline constexpr int kMaxGroupDepth = 512;
 inline constexpr std::size_t kMaxFontNameBytes = 255;
 inline constexpr std::size_t kMaxLinkBytes = 4096;
-inline constexpr int kMaxSizeHalfPoints = 3276;    // 1638 pt
-inline constexpr int kMaxIndentTwips = 31680;      // 22 inches, either sign
+inline constexpr int kMaxSizeHalfPoints = 3276;  // 1638 pt
+inline constexpr int kMaxIndentTwips = 31680;    // 22 inches, either sign
 
 }  // namespace oru::rtf

@@ -2,6 +2,8 @@
 // states (no recursion), feeding text and paragraph ends to a sink that
 // either builds the document model or collects plain text.
 
+#include <unicode/ucnv.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -10,8 +12,6 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include <unicode/ucnv.h>
 
 #include "richtext/codepage.h"
 #include "richtext/rtf.h"
@@ -29,17 +29,50 @@ using detail::ByteDecoder;
 enum class Kw : std::uint8_t {
   Unknown,
   // destinations
-  FontTbl, ColorTbl, Field, FldInst, FldRslt, SkipDest,
+  FontTbl,
+  ColorTbl,
+  Field,
+  FldInst,
+  FldRslt,
+  SkipDest,
   // document header
-  Ansi, AnsiCpg, Mac, Pc, Pca, Deff,
+  Ansi,
+  AnsiCpg,
+  Mac,
+  Pc,
+  Pca,
+  Deff,
   // font and colour tables
-  F, FCharset, Red, Green, Blue,
+  F,
+  FCharset,
+  Red,
+  Green,
+  Blue,
   // character format
-  Plain, B, I, Ul, UlNone, UlVariant, Fs, Cf, V,
+  Plain,
+  B,
+  I,
+  Ul,
+  UlNone,
+  UlVariant,
+  Fs,
+  Cf,
+  V,
   // paragraphs and breaks
-  Pard, Par, Ql, Qc, Qr, Qj, Li, Line, Tab, Cell,
+  Pard,
+  Par,
+  Ql,
+  Qc,
+  Qr,
+  Qj,
+  Li,
+  Line,
+  Tab,
+  Cell,
   // Unicode and binary data
-  U, Uc, Bin,
+  U,
+  Uc,
+  Bin,
   // a control word that stands for one character
   Char,
 };
@@ -51,60 +84,148 @@ struct KeywordEntry {
 };
 
 constexpr KeywordEntry kKeywords[] = {
-    {"fonttbl", Kw::FontTbl, 0}, {"colortbl", Kw::ColorTbl, 0}, {"field", Kw::Field, 0},
-    {"fldinst", Kw::FldInst, 0}, {"fldrslt", Kw::FldRslt, 0},
+    {"fonttbl", Kw::FontTbl, 0},
+    {"colortbl", Kw::ColorTbl, 0},
+    {"field", Kw::Field, 0},
+    {"fldinst", Kw::FldInst, 0},
+    {"fldrslt", Kw::FldRslt, 0},
     // Destinations whose contents are not part of the text.
-    {"pict", Kw::SkipDest, 0}, {"stylesheet", Kw::SkipDest, 0}, {"info", Kw::SkipDest, 0},
-    {"header", Kw::SkipDest, 0}, {"headerl", Kw::SkipDest, 0}, {"headerr", Kw::SkipDest, 0},
-    {"headerf", Kw::SkipDest, 0}, {"footer", Kw::SkipDest, 0}, {"footerl", Kw::SkipDest, 0},
-    {"footerr", Kw::SkipDest, 0}, {"footerf", Kw::SkipDest, 0}, {"footnote", Kw::SkipDest, 0},
-    {"annotation", Kw::SkipDest, 0}, {"atnid", Kw::SkipDest, 0}, {"atnauthor", Kw::SkipDest, 0},
-    {"xe", Kw::SkipDest, 0}, {"tc", Kw::SkipDest, 0}, {"txe", Kw::SkipDest, 0},
-    {"rxe", Kw::SkipDest, 0}, {"bkmkstart", Kw::SkipDest, 0}, {"bkmkend", Kw::SkipDest, 0},
-    {"listtable", Kw::SkipDest, 0}, {"listoverridetable", Kw::SkipDest, 0},
-    {"revtbl", Kw::SkipDest, 0}, {"rsidtbl", Kw::SkipDest, 0}, {"generator", Kw::SkipDest, 0},
-    {"pn", Kw::SkipDest, 0}, {"nonshppict", Kw::SkipDest, 0}, {"objdata", Kw::SkipDest, 0},
-    {"objclass", Kw::SkipDest, 0}, {"themedata", Kw::SkipDest, 0},
-    {"colorschememapping", Kw::SkipDest, 0}, {"latentstyles", Kw::SkipDest, 0},
-    {"datastore", Kw::SkipDest, 0}, {"xmlnstbl", Kw::SkipDest, 0}, {"ftnsep", Kw::SkipDest, 0},
-    {"ftnsepc", Kw::SkipDest, 0}, {"ftncn", Kw::SkipDest, 0}, {"aftnsep", Kw::SkipDest, 0},
-    {"aftnsepc", Kw::SkipDest, 0}, {"aftncn", Kw::SkipDest, 0}, {"template", Kw::SkipDest, 0},
-    {"userprops", Kw::SkipDest, 0}, {"docvar", Kw::SkipDest, 0}, {"filetbl", Kw::SkipDest, 0},
-    {"listpicture", Kw::SkipDest, 0}, {"pgdsctbl", Kw::SkipDest, 0},
-    {"protusertbl", Kw::SkipDest, 0}, {"fchars", Kw::SkipDest, 0}, {"lchars", Kw::SkipDest, 0},
-    {"falt", Kw::SkipDest, 0}, {"fname", Kw::SkipDest, 0}, {"panose", Kw::SkipDest, 0},
-    {"author", Kw::SkipDest, 0}, {"operator", Kw::SkipDest, 0}, {"title", Kw::SkipDest, 0},
-    {"subject", Kw::SkipDest, 0}, {"keywords", Kw::SkipDest, 0}, {"comment", Kw::SkipDest, 0},
-    {"doccomm", Kw::SkipDest, 0}, {"background", Kw::SkipDest, 0},
+    {"pict", Kw::SkipDest, 0},
+    {"stylesheet", Kw::SkipDest, 0},
+    {"info", Kw::SkipDest, 0},
+    {"header", Kw::SkipDest, 0},
+    {"headerl", Kw::SkipDest, 0},
+    {"headerr", Kw::SkipDest, 0},
+    {"headerf", Kw::SkipDest, 0},
+    {"footer", Kw::SkipDest, 0},
+    {"footerl", Kw::SkipDest, 0},
+    {"footerr", Kw::SkipDest, 0},
+    {"footerf", Kw::SkipDest, 0},
+    {"footnote", Kw::SkipDest, 0},
+    {"annotation", Kw::SkipDest, 0},
+    {"atnid", Kw::SkipDest, 0},
+    {"atnauthor", Kw::SkipDest, 0},
+    {"xe", Kw::SkipDest, 0},
+    {"tc", Kw::SkipDest, 0},
+    {"txe", Kw::SkipDest, 0},
+    {"rxe", Kw::SkipDest, 0},
+    {"bkmkstart", Kw::SkipDest, 0},
+    {"bkmkend", Kw::SkipDest, 0},
+    {"listtable", Kw::SkipDest, 0},
+    {"listoverridetable", Kw::SkipDest, 0},
+    {"revtbl", Kw::SkipDest, 0},
+    {"rsidtbl", Kw::SkipDest, 0},
+    {"generator", Kw::SkipDest, 0},
+    {"pn", Kw::SkipDest, 0},
+    {"nonshppict", Kw::SkipDest, 0},
+    {"objdata", Kw::SkipDest, 0},
+    {"objclass", Kw::SkipDest, 0},
+    {"themedata", Kw::SkipDest, 0},
+    {"colorschememapping", Kw::SkipDest, 0},
+    {"latentstyles", Kw::SkipDest, 0},
+    {"datastore", Kw::SkipDest, 0},
+    {"xmlnstbl", Kw::SkipDest, 0},
+    {"ftnsep", Kw::SkipDest, 0},
+    {"ftnsepc", Kw::SkipDest, 0},
+    {"ftncn", Kw::SkipDest, 0},
+    {"aftnsep", Kw::SkipDest, 0},
+    {"aftnsepc", Kw::SkipDest, 0},
+    {"aftncn", Kw::SkipDest, 0},
+    {"template", Kw::SkipDest, 0},
+    {"userprops", Kw::SkipDest, 0},
+    {"docvar", Kw::SkipDest, 0},
+    {"filetbl", Kw::SkipDest, 0},
+    {"listpicture", Kw::SkipDest, 0},
+    {"pgdsctbl", Kw::SkipDest, 0},
+    {"protusertbl", Kw::SkipDest, 0},
+    {"fchars", Kw::SkipDest, 0},
+    {"lchars", Kw::SkipDest, 0},
+    {"falt", Kw::SkipDest, 0},
+    {"fname", Kw::SkipDest, 0},
+    {"panose", Kw::SkipDest, 0},
+    {"author", Kw::SkipDest, 0},
+    {"operator", Kw::SkipDest, 0},
+    {"title", Kw::SkipDest, 0},
+    {"subject", Kw::SkipDest, 0},
+    {"keywords", Kw::SkipDest, 0},
+    {"comment", Kw::SkipDest, 0},
+    {"doccomm", Kw::SkipDest, 0},
+    {"background", Kw::SkipDest, 0},
     // Header.
-    {"ansi", Kw::Ansi, 0}, {"ansicpg", Kw::AnsiCpg, 0}, {"mac", Kw::Mac, 0}, {"pc", Kw::Pc, 0},
-    {"pca", Kw::Pca, 0}, {"deff", Kw::Deff, 0},
+    {"ansi", Kw::Ansi, 0},
+    {"ansicpg", Kw::AnsiCpg, 0},
+    {"mac", Kw::Mac, 0},
+    {"pc", Kw::Pc, 0},
+    {"pca", Kw::Pca, 0},
+    {"deff", Kw::Deff, 0},
     // Tables.
-    {"f", Kw::F, 0}, {"fcharset", Kw::FCharset, 0}, {"red", Kw::Red, 0},
-    {"green", Kw::Green, 0}, {"blue", Kw::Blue, 0},
+    {"f", Kw::F, 0},
+    {"fcharset", Kw::FCharset, 0},
+    {"red", Kw::Red, 0},
+    {"green", Kw::Green, 0},
+    {"blue", Kw::Blue, 0},
     // Character format.
-    {"plain", Kw::Plain, 0}, {"b", Kw::B, 0}, {"i", Kw::I, 0}, {"ul", Kw::Ul, 0},
-    {"ulnone", Kw::UlNone, 0}, {"uld", Kw::UlVariant, 0}, {"uldash", Kw::UlVariant, 0},
-    {"uldashd", Kw::UlVariant, 0}, {"uldashdd", Kw::UlVariant, 0}, {"uldb", Kw::UlVariant, 0},
-    {"ulhwave", Kw::UlVariant, 0}, {"ulldash", Kw::UlVariant, 0}, {"ulth", Kw::UlVariant, 0},
-    {"ulthd", Kw::UlVariant, 0}, {"ulthdash", Kw::UlVariant, 0}, {"ulthdashd", Kw::UlVariant, 0},
-    {"ulthdashdd", Kw::UlVariant, 0}, {"ulthldash", Kw::UlVariant, 0},
-    {"ululdbwave", Kw::UlVariant, 0}, {"ulw", Kw::UlVariant, 0}, {"ulwave", Kw::UlVariant, 0},
-    {"fs", Kw::Fs, 0}, {"cf", Kw::Cf, 0}, {"v", Kw::V, 0},
+    {"plain", Kw::Plain, 0},
+    {"b", Kw::B, 0},
+    {"i", Kw::I, 0},
+    {"ul", Kw::Ul, 0},
+    {"ulnone", Kw::UlNone, 0},
+    {"uld", Kw::UlVariant, 0},
+    {"uldash", Kw::UlVariant, 0},
+    {"uldashd", Kw::UlVariant, 0},
+    {"uldashdd", Kw::UlVariant, 0},
+    {"uldb", Kw::UlVariant, 0},
+    {"ulhwave", Kw::UlVariant, 0},
+    {"ulldash", Kw::UlVariant, 0},
+    {"ulth", Kw::UlVariant, 0},
+    {"ulthd", Kw::UlVariant, 0},
+    {"ulthdash", Kw::UlVariant, 0},
+    {"ulthdashd", Kw::UlVariant, 0},
+    {"ulthdashdd", Kw::UlVariant, 0},
+    {"ulthldash", Kw::UlVariant, 0},
+    {"ululdbwave", Kw::UlVariant, 0},
+    {"ulw", Kw::UlVariant, 0},
+    {"ulwave", Kw::UlVariant, 0},
+    {"fs", Kw::Fs, 0},
+    {"cf", Kw::Cf, 0},
+    {"v", Kw::V, 0},
     // Paragraphs and breaks.
-    {"pard", Kw::Pard, 0}, {"par", Kw::Par, 0}, {"sect", Kw::Par, 0}, {"page", Kw::Par, 0},
-    {"row", Kw::Par, 0}, {"ql", Kw::Ql, 0}, {"qc", Kw::Qc, 0}, {"qr", Kw::Qr, 0},
-    {"qj", Kw::Qj, 0}, {"qd", Kw::Qj, 0}, {"li", Kw::Li, 0}, {"line", Kw::Line, 0},
-    {"lbr", Kw::Line, 0}, {"tab", Kw::Tab, 0}, {"cell", Kw::Cell, 0}, {"nestcell", Kw::Cell, 0},
+    {"pard", Kw::Pard, 0},
+    {"par", Kw::Par, 0},
+    {"sect", Kw::Par, 0},
+    {"page", Kw::Par, 0},
+    {"row", Kw::Par, 0},
+    {"ql", Kw::Ql, 0},
+    {"qc", Kw::Qc, 0},
+    {"qr", Kw::Qr, 0},
+    {"qj", Kw::Qj, 0},
+    {"qd", Kw::Qj, 0},
+    {"li", Kw::Li, 0},
+    {"line", Kw::Line, 0},
+    {"lbr", Kw::Line, 0},
+    {"tab", Kw::Tab, 0},
+    {"cell", Kw::Cell, 0},
+    {"nestcell", Kw::Cell, 0},
     // Unicode, binary data.
-    {"u", Kw::U, 0}, {"uc", Kw::Uc, 0}, {"bin", Kw::Bin, 0},
+    {"u", Kw::U, 0},
+    {"uc", Kw::Uc, 0},
+    {"bin", Kw::Bin, 0},
     // Characters.
-    {"emdash", Kw::Char, 0x2014}, {"endash", Kw::Char, 0x2013}, {"bullet", Kw::Char, 0x2022},
-    {"lquote", Kw::Char, 0x2018}, {"rquote", Kw::Char, 0x2019},
-    {"ldblquote", Kw::Char, 0x201C}, {"rdblquote", Kw::Char, 0x201D},
-    {"emspace", Kw::Char, 0x2003}, {"enspace", Kw::Char, 0x2002},
-    {"qmspace", Kw::Char, 0x2005}, {"zwj", Kw::Char, 0x200D}, {"zwnj", Kw::Char, 0x200C},
-    {"zwbo", Kw::Char, 0x200B}, {"ltrmark", Kw::Char, 0x200E}, {"rtlmark", Kw::Char, 0x200F},
+    {"emdash", Kw::Char, 0x2014},
+    {"endash", Kw::Char, 0x2013},
+    {"bullet", Kw::Char, 0x2022},
+    {"lquote", Kw::Char, 0x2018},
+    {"rquote", Kw::Char, 0x2019},
+    {"ldblquote", Kw::Char, 0x201C},
+    {"rdblquote", Kw::Char, 0x201D},
+    {"emspace", Kw::Char, 0x2003},
+    {"enspace", Kw::Char, 0x2002},
+    {"qmspace", Kw::Char, 0x2005},
+    {"zwj", Kw::Char, 0x200D},
+    {"zwnj", Kw::Char, 0x200C},
+    {"zwbo", Kw::Char, 0x200B},
+    {"ltrmark", Kw::Char, 0x200E},
+    {"rtlmark", Kw::Char, 0x200F},
 };
 
 // Open-addressing hash table over kKeywords, built once: a look-up is a hash
@@ -131,7 +252,9 @@ class KeywordTable {
  private:
   static constexpr std::size_t kSlots = 512;
   static std::size_t hash(std::string_view w) {
-    const auto c = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(w[i])); };
+    const auto c = [&](std::size_t i) {
+      return static_cast<std::size_t>(static_cast<unsigned char>(w[i]));
+    };
     return (w.size() * 131 + c(0) * 31 + c(w.size() - 1) * 7 + c(w.size() / 2)) & (kSlots - 1);
   }
   std::array<std::int16_t, kSlots> slots_;
@@ -238,7 +361,8 @@ std::string hyperlinkTarget(std::string_view inst) {
       }
       if (i < inst.size()) ++i;
     } else {
-      while (i < inst.size() && inst[i] != ' ' && inst[i] != '\t' && inst[i] != '\n') arg.push_back(inst[i++]);
+      while (i < inst.size() && inst[i] != ' ' && inst[i] != '\t' && inst[i] != '\n')
+        arg.push_back(inst[i++]);
     }
     return arg;
   };
@@ -253,11 +377,14 @@ std::string hyperlinkTarget(std::string_view inst) {
   std::string url, anchor;
   bool haveUrl = false;
   for (skipSpace(); i < inst.size(); skipSpace()) {
-    if (inst[i] == '\\' && i + 1 < inst.size() && isLetter(static_cast<unsigned char>(inst[i + 1]))) {
+    if (inst[i] == '\\' && i + 1 < inst.size() &&
+        isLetter(static_cast<unsigned char>(inst[i + 1]))) {
       const char sw = static_cast<char>(inst[i + 1] | 0x20);
       i += 2;
-      if (sw == 'l') anchor = readArg();
-      else if (sw == 'o' || sw == 't') readArg();
+      if (sw == 'l')
+        anchor = readArg();
+      else if (sw == 'o' || sw == 't')
+        readArg();
       continue;
     }
     std::string arg = readArg();
@@ -276,7 +403,8 @@ struct ConverterCloser {
 
 class Parser {
  public:
-  Parser(std::string_view rtf, Sink& sink) : p_(rtf.data()), end_(rtf.data() + rtf.size()), sink_(sink) {
+  Parser(std::string_view rtf, Sink& sink)
+      : p_(rtf.data()), end_(rtf.data() + rtf.size()), sink_(sink) {
     setDocumentCodePage(1252);
     stack_.reserve(32);
   }
@@ -302,8 +430,10 @@ class Parser {
         literal();
       }
     }
-    settle();
-    flushText();
+    if (!stack_.empty()) {  // a cut-off document: complete what is pending
+      settle();
+      flushText();
+    }
     sink_.finish(stack_.empty() ? documentState_ : top());
   }
 
@@ -439,18 +569,29 @@ class Parser {
       }
     }
     switch (kw) {
-      case Kw::U: unicode(param); return;
-      case Kw::Char: codepoint(entry->cp); return;
-      case Kw::Line: controlText('\n'); return;
+      case Kw::U:
+        unicode(param);
+        return;
+      case Kw::Char:
+        codepoint(entry->cp);
+        return;
+      case Kw::Line:
+        controlText('\n');
+        return;
       case Kw::Tab:
-      case Kw::Cell: controlText('\t'); return;
-      default: break;
+      case Kw::Cell:
+        controlText('\t');
+        return;
+      default:
+        break;
     }
     flushText();
     State& s = top();
     const auto flag = [&] { return !hasParam || param != 0; };
     switch (kw) {
-      case Kw::FontTbl: enterDestination(Dest::FontTable); break;
+      case Kw::FontTbl:
+        enterDestination(Dest::FontTable);
+        break;
       case Kw::ColorTbl:
         if (enterDestination(Dest::ColorTable)) pendingColor_ = {};
         break;
@@ -463,21 +604,34 @@ class Parser {
           fields_.emplace_back();
         }
         break;
-      case Kw::FldInst: enterDestination(Dest::FieldInst); break;
-      case Kw::FldRslt: fieldResult(); break;
-      case Kw::Ansi: setDocumentCodePage(1252); break;
+      case Kw::FldInst:
+        enterDestination(Dest::FieldInst);
+        break;
+      case Kw::FldRslt:
+        fieldResult();
+        break;
+      case Kw::Ansi:
+        setDocumentCodePage(1252);
+        break;
       case Kw::AnsiCpg:
         if (hasParam) setDocumentCodePage(clampInt(param, 0, 65535));
         break;
-      case Kw::Mac: setDocumentCodePage(10000); break;
-      case Kw::Pc: setDocumentCodePage(437); break;
-      case Kw::Pca: setDocumentCodePage(850); break;
+      case Kw::Mac:
+        setDocumentCodePage(10000);
+        break;
+      case Kw::Pc:
+        setDocumentCodePage(437);
+        break;
+      case Kw::Pca:
+        setDocumentCodePage(850);
+        break;
       case Kw::Deff:
         deff_ = clampInt(param, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
         if (stack_.size() == 1) s.fontNumber = deff_;
         break;
       case Kw::F: {
-        const int number = clampInt(param, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        const int number =
+            clampInt(param, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
         if (s.dest == Dest::FontTable) {
           commitFont();
           pendingFont_.active = true;
@@ -490,25 +644,44 @@ class Parser {
       case Kw::FCharset:
         if (s.dest == Dest::FontTable) pendingFont_.charset = clampInt(param, 0, 255);
         break;
-      case Kw::Red: pendingColor_.red = clampInt(param, 0, 255), pendingColor_.any = true; break;
-      case Kw::Green: pendingColor_.green = clampInt(param, 0, 255), pendingColor_.any = true; break;
-      case Kw::Blue: pendingColor_.blue = clampInt(param, 0, 255), pendingColor_.any = true; break;
+      case Kw::Red:
+      case Kw::Green:
+      case Kw::Blue:
+        if (s.dest == Dest::ColorTable) {
+          (kw == Kw::Red     ? pendingColor_.red
+           : kw == Kw::Green ? pendingColor_.green
+                             : pendingColor_.blue) = clampInt(param, 0, 255);
+          pendingColor_.any = true;
+        }
+        break;
       case Kw::Plain:
         s.fontNumber = deff_;
         s.size = 24;
         s.color = -1;
         s.bold = s.italic = s.underline = s.hidden = false;
         break;
-      case Kw::B: s.bold = flag(); break;
-      case Kw::I: s.italic = flag(); break;
+      case Kw::B:
+        s.bold = flag();
+        break;
+      case Kw::I:
+        s.italic = flag();
+        break;
       case Kw::Ul:
-      case Kw::UlVariant: s.underline = flag(); break;
-      case Kw::UlNone: s.underline = false; break;
-      case Kw::V: s.hidden = flag(); break;
+      case Kw::UlVariant:
+        s.underline = flag();
+        break;
+      case Kw::UlNone:
+        s.underline = false;
+        break;
+      case Kw::V:
+        s.hidden = flag();
+        break;
       case Kw::Fs:
         if (hasParam && param > 0) s.size = clampInt(param, 1, kMaxSizeHalfPoints);
         break;
-      case Kw::Cf: s.color = hasParam ? clampInt(param, 0, std::numeric_limits<int>::max()) : 0; break;
+      case Kw::Cf:
+        s.color = hasParam ? clampInt(param, 0, std::numeric_limits<int>::max()) : 0;
+        break;
       case Kw::Pard:
         s.align = Alignment::Left;
         s.leftIndent = 0;
@@ -519,13 +692,26 @@ class Parser {
           if (sink_.full()) stop_ = true;
         }
         break;
-      case Kw::Ql: s.align = Alignment::Left; break;
-      case Kw::Qc: s.align = Alignment::Center; break;
-      case Kw::Qr: s.align = Alignment::Right; break;
-      case Kw::Qj: s.align = Alignment::Justify; break;
-      case Kw::Li: s.leftIndent = clampInt(param, -kMaxIndentTwips, kMaxIndentTwips); break;
-      case Kw::Uc: s.uc = clampInt(param, 0, 16); break;
-      default: break;  // unknown words and header words without effect here
+      case Kw::Ql:
+        s.align = Alignment::Left;
+        break;
+      case Kw::Qc:
+        s.align = Alignment::Center;
+        break;
+      case Kw::Qr:
+        s.align = Alignment::Right;
+        break;
+      case Kw::Qj:
+        s.align = Alignment::Justify;
+        break;
+      case Kw::Li:
+        s.leftIndent = clampInt(param, -kMaxIndentTwips, kMaxIndentTwips);
+        break;
+      case Kw::Uc:
+        s.uc = clampInt(param, 0, 16);
+        break;
+      default:
+        break;  // unknown words and header words without effect here
     }
   }
 
@@ -561,9 +747,15 @@ class Parser {
     switch (c) {
       case '\\':
       case '{':
-      case '}': literalChar(c); break;
-      case '~': codepoint(0x00A0); break;
-      case '_': codepoint(0x2011); break;
+      case '}':
+        literalChar(c);
+        break;
+      case '~':
+        codepoint(0x00A0);
+        break;
+      case '_':
+        codepoint(0x2011);
+        break;
       case '\r':
       case '\n':
         flushText();
@@ -572,7 +764,8 @@ class Parser {
           if (sink_.full()) stop_ = true;
         }
         break;
-      default: break;  // \- (optional hyphen), \: and unknown symbols
+      default:
+        break;  // \- (optional hyphen), \: and unknown symbols
     }
   }
 
@@ -627,10 +820,13 @@ class Parser {
   void commitFont() {
     if (!pendingFont_.active) return;
     FontEntry entry;
-    entry.font.family = std::string(trimSpace(cutUtf8(trimSpace(pendingFont_.name), kMaxFontNameBytes)));
+    entry.font.family =
+        std::string(trimSpace(cutUtf8(trimSpace(pendingFont_.name), kMaxFontNameBytes)));
     entry.font.charset = pendingFont_.charset;
     const int cp = detail::codePageOfCharset(pendingFont_.charset);
-    entry.decoder = cp == 0 ? &detail::symbolDecoder() : cp > 0 ? detail::decoderForCodePage(cp) : nullptr;
+    entry.decoder = cp == 0  ? &detail::symbolDecoder()
+                    : cp > 0 ? detail::decoderForCodePage(cp)
+                             : nullptr;
     fontIndex_[pendingFont_.number] = static_cast<int>(tables_.fonts.size());
     tables_.fonts.push_back(std::move(entry));
     pendingFont_ = {};
@@ -641,7 +837,8 @@ class Parser {
   void commitColor() {
     std::optional<Color> color;
     if (pendingColor_.any) {
-      color = Color{static_cast<std::uint8_t>(pendingColor_.red), static_cast<std::uint8_t>(pendingColor_.green),
+      color = Color{static_cast<std::uint8_t>(pendingColor_.red),
+                    static_cast<std::uint8_t>(pendingColor_.green),
                     static_cast<std::uint8_t>(pendingColor_.blue)};
     }
     tables_.colors.push_back(color);
@@ -743,7 +940,8 @@ class Parser {
         codepoint(0xFFFD);
         return;
       }
-      const char32_t cp = 0x10000 + ((pendingHigh_ - 0xD800) << 10) + (static_cast<char32_t>(value) - 0xDC00);
+      const char32_t cp =
+          0x10000 + ((pendingHigh_ - 0xD800) << 10) + (static_cast<char32_t>(value) - 0xDC00);
       pendingHigh_ = 0;
       codepoint(cp);
       return;
@@ -756,7 +954,8 @@ class Parser {
     auto cp = static_cast<char32_t>(value);
     // Symbol fonts put their glyphs at U+F000 + code in Unicode. (Only in
     // text: font names and field instructions are characters.)
-    if (cp >= 0xF000 && cp <= 0xF0FF && top().dest == Dest::Text && currentDecoder()->symbol) cp -= 0xF000;
+    if (cp >= 0xF000 && cp <= 0xF0FF && top().dest == Dest::Text && currentDecoder()->symbol)
+      cp -= 0xF000;
     codepoint(cp);
   }
 
@@ -776,7 +975,8 @@ class Parser {
         if (!s.hidden) appendUtf8(textBuf_, cp);
         break;
       case Dest::FontTable:
-        if (pendingFont_.active && pendingFont_.name.size() < 4 * kMaxFontNameBytes) appendUtf8(pendingFont_.name, cp);
+        if (pendingFont_.active && pendingFont_.name.size() < 4 * kMaxFontNameBytes)
+          appendUtf8(pendingFont_.name, cp);
         break;
       case Dest::FieldInst:
         if (s.field >= 0) {
@@ -784,7 +984,8 @@ class Parser {
           if (inst.size() < kMaxInstructionBytes) appendUtf8(inst, cp);
         }
         break;
-      case Dest::ColorTable: break;
+      case Dest::ColorTable:
+        break;
     }
   }
 
@@ -804,14 +1005,15 @@ class Parser {
     std::u16string units(2 * pendingBytes_.size() + 2, u'\0');
     int32_t n = 0;
     if (conv && U_SUCCESS(status)) {
-      n = ucnv_toUChars(conv.get(), units.data(), static_cast<int32_t>(units.size()), pendingBytes_.data(),
-                        static_cast<int32_t>(pendingBytes_.size()), &status);
+      n = ucnv_toUChars(conv.get(), units.data(), static_cast<int32_t>(units.size()),
+                        pendingBytes_.data(), static_cast<int32_t>(pendingBytes_.size()), &status);
       if (U_FAILURE(status)) n = 0;
     }
     pendingBytes_.clear();
     for (int32_t k = 0; k < n; ++k) {
       char32_t cp = units[static_cast<std::size_t>(k)];
-      if (cp >= 0xD800 && cp <= 0xDBFF && k + 1 < n && units[static_cast<std::size_t>(k) + 1] >= 0xDC00 &&
+      if (cp >= 0xD800 && cp <= 0xDBFF && k + 1 < n &&
+          units[static_cast<std::size_t>(k) + 1] >= 0xDC00 &&
           units[static_cast<std::size_t>(k) + 1] <= 0xDFFF) {
         cp = 0x10000 + ((cp - 0xD800) << 10) + (units[static_cast<std::size_t>(++k)] - 0xDC00);
       }
@@ -853,7 +1055,7 @@ class Parser {
   const char* end_;
   Sink& sink_;
   std::vector<State> stack_;
-  State documentState_;  // the document group's state when it closed
+  State documentState_;       // the document group's state when it closed
   std::size_t overflow_ = 0;  // groups opened beyond kMaxGroupDepth
   bool stop_ = false;
   bool starPending_ = false;  // a \* waits for its destination word
@@ -976,7 +1178,8 @@ class PlainTextSink : public Sink {
 std::size_t documentStart(std::string_view rtf) {
   std::size_t i = 0;
   if (rtf.substr(0, 3) == "\xEF\xBB\xBF") i = 3;
-  while (i < rtf.size() && (rtf[i] == ' ' || rtf[i] == '\t' || rtf[i] == '\r' || rtf[i] == '\n')) ++i;
+  while (i < rtf.size() && (rtf[i] == ' ' || rtf[i] == '\t' || rtf[i] == '\r' || rtf[i] == '\n'))
+    ++i;
   if (rtf.substr(i, 5) != "{\\rtf") return std::string_view::npos;
   return i;
 }

@@ -27,7 +27,8 @@ void appendHexByte(std::string& out, int b) {
 // One UTF-16 unit as \uN (signed, as RTF wants it) followed by its fallback.
 void appendUnicodeUnit(std::string& out, char32_t unit, int fallbackByte) {
   out += "\\u";
-  appendInt(out, unit > 0x7FFF ? static_cast<long long>(unit) - 0x10000 : static_cast<long long>(unit));
+  appendInt(out,
+            unit > 0x7FFF ? static_cast<long long>(unit) - 0x10000 : static_cast<long long>(unit));
   if (fallbackByte >= 0x80) {
     appendHexByte(out, fallbackByte);
   } else {
@@ -100,7 +101,8 @@ class Writer {
           fonts_.push_back(r.format.font);
           decoders_.push_back(&decoderOf(r.format.font));
         }
-        if (r.format.color && colorNumber(*r.format.color) == colors_.size() + 1) colors_.push_back(*r.format.color);
+        if (r.format.color && colorNumber(*r.format.color) == colors_.size() + 1)
+          colors_.push_back(*r.format.color);
       }
     }
   }
@@ -158,10 +160,17 @@ class Writer {
   void writeParagraph(const Paragraph& p) {
     out_ += "\\pard";
     switch (p.alignment) {
-      case Alignment::Left: break;
-      case Alignment::Center: out_ += "\\qc"; break;
-      case Alignment::Right: out_ += "\\qr"; break;
-      case Alignment::Justify: out_ += "\\qj"; break;
+      case Alignment::Left:
+        break;
+      case Alignment::Center:
+        out_ += "\\qc";
+        break;
+      case Alignment::Right:
+        out_ += "\\qr";
+        break;
+      case Alignment::Justify:
+        out_ += "\\qj";
+        break;
     }
     if (p.leftIndentTwips != 0) {
       out_ += "\\li";
@@ -176,7 +185,8 @@ class Writer {
       // One field for the neighbouring runs of the same link.
       out_ += "{\\field{\\*\\fldinst{HYPERLINK ";
       const bool bookmark = link.size() > 1 && link.front() == '#';
-      const std::string arg = bookmark ? "\\l " + quotedArgument(link.substr(1)) : quotedArgument(link);
+      const std::string arg =
+          bookmark ? "\\l " + quotedArgument(link.substr(1)) : quotedArgument(link);
       appendEscaped(out_, arg, decoderOf(Font{}));
       out_ += "}}{\\fldrslt{";
       for (; k < p.runs.size() && p.runs[k].link == link; ++k) writeRun(p.runs[k]);

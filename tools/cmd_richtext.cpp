@@ -67,10 +67,11 @@ int runRtfRewrite(const std::vector<std::string>& args) {
   return 0;
 }
 
-const oru::tool::ToolCommand rtfText("rtf-text", "rtf-text FILE|-",
-                                     "print the plain text of an RTF document (paragraphs as lines)", runRtfText);
-const oru::tool::ToolCommand rtfRewrite("rtf-rewrite", "rtf-rewrite FILE|-",
-                                        "read an RTF document and write it again as this program writes RTF",
-                                        runRtfRewrite);
+const oru::tool::ToolCommand rtfText(
+    "rtf-text", "rtf-text FILE|-", "print the plain text of an RTF document (paragraphs as lines)",
+    runRtfText);
+const oru::tool::ToolCommand rtfRewrite(
+    "rtf-rewrite", "rtf-rewrite FILE|-",
+    "read an RTF document and write it again as this program writes RTF", runRtfRewrite);
 
 }  // namespace

@@ -1,8 +1,9 @@
+#include "richtext/document.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "richtext/document.h"
 #include "richtext/tests/test_util.h"
 
 namespace oru::rtf {
@@ -13,8 +14,8 @@ using rtftest::run;
 
 TEST(Document, PlainTextJoinsParagraphs) {
   const Font f{"Oru Normal", 238};
-  const Document d{{para({run("a", f, 20, std::nullopt), run("b\nc", f, 20, std::nullopt, "b")}), para({}),
-                    para({run("\td", f, 20, std::nullopt)})}};
+  const Document d{{para({run("a", f, 20, std::nullopt), run("b\nc", f, 20, std::nullopt, "b")}),
+                    para({}), para({run("\td", f, 20, std::nullopt)})}};
   EXPECT_EQ(toPlainText(d), "ab\nc\n\n\td");
   EXPECT_EQ(toPlainText(Document{}), "");
 }
@@ -31,7 +32,9 @@ TEST(Document, FromPlainText) {
       {"a\n", {"a"}},
       {"a\n\nb\n\n", {"a", "", "b", ""}},
       {"\n", {""}},
-      {"t\tx\x01\x7f" "y", {"t\txy"}},
+      {"t\tx\x01\x7f"
+       "y",
+       {"t\txy"}},
       {"bad \xff\xc3 end", {"bad \ufffd\ufffd end"}},
   };
   CharFormat format;
@@ -55,12 +58,15 @@ TEST(Document, FromPlainText) {
 
 TEST(Document, NormalizeDropsEmptyRunsAndMergesEqualNeighbours) {
   const Font f{"Oru Normal", 238};
-  Document d{{para({run("", f, 20, std::nullopt, "b"), run("a", f, 20, std::nullopt), run("", f, 20, std::nullopt, "i"),
-                    run("b", f, 20, std::nullopt), run("c", f, 20, std::nullopt, "", "#x"),
-                    run("d", f, 20, std::nullopt, "", "#x"), run("e", f, 20, Color{0, 0, 0}, "", "#x")})}};
+  Document d{
+      {para({run("", f, 20, std::nullopt, "b"), run("a", f, 20, std::nullopt),
+             run("", f, 20, std::nullopt, "i"), run("b", f, 20, std::nullopt),
+             run("c", f, 20, std::nullopt, "", "#x"), run("d", f, 20, std::nullopt, "", "#x"),
+             run("e", f, 20, Color{0, 0, 0}, "", "#x")})}};
   normalize(d);
-  const Document expected{{para({run("ab", f, 20, std::nullopt), run("cd", f, 20, std::nullopt, "", "#x"),
-                                 run("e", f, 20, Color{0, 0, 0}, "", "#x")})}};
+  const Document expected{
+      {para({run("ab", f, 20, std::nullopt), run("cd", f, 20, std::nullopt, "", "#x"),
+             run("e", f, 20, Color{0, 0, 0}, "", "#x")})}};
   EXPECT_EQ(d, expected);
 }
 

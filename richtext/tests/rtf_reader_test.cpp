@@ -63,8 +63,7 @@ TEST(RtfRead, TextOfDocuments) {
       {"binary data in text", doc(R"(a\bin3 xyzb)"), "ab"},
       {"huge and negative \\bin", doc(R"(a\bin-5 b\bin99999999999 zz)"), "ab"},
       {"hidden text", doc(R"(a{\v hidden}b\v c\v0 d)"), "abd"},
-      {"character words",
-       doc(R"(\emdash\endash\~\_\lquote\rquote\ldblquote\rdblquote\bullet)"),
+      {"character words", doc(R"(\emdash\endash\~\_\lquote\rquote\ldblquote\rdblquote\bullet)"),
        "\u2014\u2013\u00a0\u2011\u2018\u2019\u201c\u201d\u2022"},
       {"font table without groups",
        "{\\rtf1{\\fonttbl\\f0\\fcharset238 A;\\f1\\fcharset0 B;}\\f0\\'e8\\f1\\'e8}", "čè"},
@@ -75,7 +74,8 @@ TEST(RtfRead, TextOfDocuments) {
       {"bad hex escape", doc(R"(a\'zzb)"), "azzb"},
       {"control characters are dropped, tabs kept", doc("a\x7f\x01\tb\\'00\\'0d\\u7?c"), "a\tbc"},
       {"leading white space and BOM", "\xEF\xBB\xBF \r\n{\\rtf1 x}", "x"},
-      {"destination words at document level do not swallow it", R"({\rtf1\pict a\fonttbl b})", "ab"},
+      {"destination words at document level do not swallow it", R"({\rtf1\pict a\fonttbl b})",
+       "ab"},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,7 +109,8 @@ TEST(RtfRead, FramedEntryBody) {
   ASSERT_TRUE(read(readData("entry_framed.rtf"), d));
   const Document expected{{
       para({run("slovo", kNormal, 20, kBlack, "b"), run(" p\u0159eklad ", kNormal, 20, kBlack),
-            run("!", kSymbol, 20, kBlack), run("x", kNormal, 20, kBlack), run("mod\u0159e", kNormal, 20, kBlue)},
+            run("!", kSymbol, 20, kBlack), run("x", kNormal, 20, kBlack),
+            run("mod\u0159e", kNormal, 20, kBlue)},
            Alignment::Left, 142),
       para({run("druh\u00fd", kNormal, 20, kBlack)}, Alignment::Left, 142),
   }};
@@ -149,9 +150,12 @@ TEST(RtfRead, WordProcessorDocument) {
   const Font arialCe{"Arial CE", 238};
   const Color blue{0, 0, 255};
   const std::vector<rtf::Run> expected = {
-      run("\u010desk\u00fd ", arialCe, 20, std::nullopt), run("text", arialCe, 20, std::nullopt, "i"),
-      run(" \u20ac and ", arialCe, 20, std::nullopt), run("link: ", arialCe, 20, blue, "u"),
-      run("example", arialCe, 20, blue, "u", "http://example.org/a?b=1"), run(" end.", arialCe, 20, std::nullopt)};
+      run("\u010desk\u00fd ", arialCe, 20, std::nullopt),
+      run("text", arialCe, 20, std::nullopt, "i"),
+      run(" \u20ac and ", arialCe, 20, std::nullopt),
+      run("link: ", arialCe, 20, blue, "u"),
+      run("example", arialCe, 20, blue, "u", "http://example.org/a?b=1"),
+      run(" end.", arialCe, 20, std::nullopt)};
   EXPECT_EQ(p.runs, expected) << dump(d);
 }
 
@@ -169,28 +173,50 @@ TEST(RtfRead, CharacterAndParagraphFormat) {
   const auto none = std::nullopt;
   const std::string colors = R"({\colortbl;\red255\green0\blue0;\red0\green0\blue0;})";
   const FormatCase cases[] = {
-      {"toggles with and without parameters", R"(\b a\b0 b\i1 c\i0\ul d\ulnone e\uldb f\ul0 g)",
+      {"toggles with and without parameters",
+       R"(\b a\b0 b\i1 c\i0\ul d\ulnone e\uldb f\ul0 g)",
        {run("a", cz, 24, none, "b"), run("b", cz, 24, none), run("c", cz, 24, none, "i"),
-        run("d", cz, 24, none, "u"), run("e", cz, 24, none), run("f", cz, 24, none, "u"), run("g", cz, 24, none)}},
-      {"groups restore the format", R"({\b\fs40 a}b)", {run("a", cz, 40, none, "b"), run("b", cz, 24, none)}},
-      {"\\plain resets to the default font", R"(\f1\b x\plain y)", {run("x", arial, 24, none, "b"), run("y", cz, 24, none)}},
-      {"colours: automatic entry, explicit black, out of range", colors + R"(\cf1 r\cf2 k\cf0 a\cf9 z)",
-       {run("r", cz, 24, Color{255, 0, 0}), run("k", cz, 24, Color{0, 0, 0}), run("az", cz, 24, none)}},
-      {"equal formats from different words merge", R"(\b a\b\fs24 b{c})", {run("abc", cz, 24, none, "b")}},
-      {"huge and non-positive sizes", R"(\fs99999999999 a\fs0 b\fs-4 c)", {run("abc", cz, kMaxSizeHalfPoints, none)}},
+        run("d", cz, 24, none, "u"), run("e", cz, 24, none), run("f", cz, 24, none, "u"),
+        run("g", cz, 24, none)}},
+      {"groups restore the format",
+       R"({\b\fs40 a}b)",
+       {run("a", cz, 40, none, "b"), run("b", cz, 24, none)}},
+      {"\\plain resets to the default font",
+       R"(\f1\b x\plain y)",
+       {run("x", arial, 24, none, "b"), run("y", cz, 24, none)}},
+      {"colours: automatic entry, explicit black, out of range",
+       colors + R"(\cf1 r\cf2 k\cf0 a\cf9 z)",
+       {run("r", cz, 24, Color{255, 0, 0}), run("k", cz, 24, Color{0, 0, 0}),
+        run("az", cz, 24, none)}},
+      {"equal formats from different words merge",
+       R"(\b a\b\fs24 b{c})",
+       {run("abc", cz, 24, none, "b")}},
+      {"huge and non-positive sizes",
+       R"(\fs99999999999 a\fs0 b\fs-4 c)",
+       {run("abc", cz, kMaxSizeHalfPoints, none)}},
       {"unknown font number", R"(\f77 a)", {run("a", Font{}, 24, none)}},
-      {"alignment and indent at the paragraph's end", R"(\pard\qc\li-200 a\qr)", {run("a", cz, 24, none)},
-       Alignment::Right, -200},
-      {"\\pard resets, indent clamped", R"(\qj\li99999999 \pard\li99999999 a)", {run("a", cz, 24, none)},
-       Alignment::Left, kMaxIndentTwips},
+      {"alignment and indent at the paragraph's end",
+       R"(\pard\qc\li-200 a\qr)",
+       {run("a", cz, 24, none)},
+       Alignment::Right,
+       -200},
+      {"\\pard resets, indent clamped",
+       R"(\qj\li99999999 \pard\li99999999 a)",
+       {run("a", cz, 24, none)},
+       Alignment::Left,
+       kMaxIndentTwips},
       {"hyperlink to a bookmark",
        R"({\field{\*\fldinst{ HYPERLINK \\l "kap1" }}{\fldrslt{\b go}}})",
        {run("go", cz, 24, none, "b", "#kap1")}},
       {"hyperlink switches and escaped quote",
-       R"({\field{\*\fldinst HYPERLINK "a\\"b" \\o "tip" \\l "x"}{\fldrslt t}})", {run("t", cz, 24, none, "", "a\"b#x")}},
+       R"({\field{\*\fldinst HYPERLINK "a\\"b" \\o "tip" \\l "x"}{\fldrslt t}})",
+       {run("t", cz, 24, none, "", "a\"b#x")}},
       {"a backslash before a non-letter is no switch",
-       R"({\field{\*\fldinst HYPERLINK \\\'8bx y}{\fldrslt t}})", {run("t", cz, 24, none, "", "\\\u2039x")}},
-      {"other fields give no link", R"({\field{\*\fldinst PAGE}{\fldrslt 3}})", {run("3", cz, 24, none)}},
+       R"({\field{\*\fldinst HYPERLINK \\\'8bx y}{\fldrslt t}})",
+       {run("t", cz, 24, none, "", "\\\u2039x")}},
+      {"other fields give no link",
+       R"({\field{\*\fldinst PAGE}{\fldrslt 3}})",
+       {run("3", cz, 24, none)}},
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,10 +231,13 @@ TEST(RtfRead, CharacterAndParagraphFormat) {
 
 TEST(RtfRead, FontNames) {
   Document d;
-  ASSERT_TRUE(read("{\\rtf1{\\fonttbl{\\f0\\fcharset238{\\*\\panose 0}  Arial {\\*\\falt X}CE ;}"
-                   "{\\f1\\fcharset238 \\'c8esk\\'fd;}{\\f2 " + std::string(300, 'n') + ";}}"
-                   "\\f0 a\\f1 b\\f2 c}",
-                   d));
+  ASSERT_TRUE(
+      read("{\\rtf1{\\fonttbl{\\f0\\fcharset238{\\*\\panose 0}  Arial {\\*\\falt X}CE ;}"
+           "{\\f1\\fcharset238 \\'c8esk\\'fd;}{\\f2 " +
+               std::string(300, 'n') +
+               ";}}"
+               "\\f0 a\\f1 b\\f2 c}",
+           d));
   ASSERT_EQ(d.paragraphs.size(), 1u);
   const auto& runs = d.paragraphs[0].runs;
   ASSERT_EQ(runs.size(), 3u) << dump(d);

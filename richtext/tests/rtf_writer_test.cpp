@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "richtext/rtf.h"
 #include "richtext/tests/test_util.h"
@@ -36,13 +35,15 @@ std::vector<DocCase> sampleDocuments() {
   return {
       {"empty document", {}},
       {"empty paragraphs keep their format",
-       {{para({}, Alignment::Center, 100), para({}, Alignment::Right, -50), para({}, Alignment::Justify)}}},
+       {{para({}, Alignment::Center, 100), para({}, Alignment::Right, -50),
+         para({}, Alignment::Justify)}}},
       {"Czech text in every format",
        {{para({run("P\u0159\u00edli\u0161 \u017elu\u0165ou\u010dk\u00fd", kCzech, 20, kBlack, "b"),
-                run(" k\u016f\u0148 \u00fap\u011bl", kCzech, 20, kAuto, "iu"),
-                run(" \u010f\u00e1belsk\u00e9 \u00f3dy", kWestern, 16, kBlue, "biu")},
-               Alignment::Left, 142)}}},
-      {"RTF specials, line breaks and tabs", {{para({run("a{b}c\\d\ne\tf\n", kCzech, 24, kAuto)})}}},
+               run(" k\u016f\u0148 \u00fap\u011bl", kCzech, 20, kAuto, "iu"),
+               run(" \u010f\u00e1belsk\u00e9 \u00f3dy", kWestern, 16, kBlue, "biu")},
+              Alignment::Left, 142)}}},
+      {"RTF specials, line breaks and tabs",
+       {{para({run("a{b}c\\d\ne\tf\n", kCzech, 24, kAuto)})}}},
       {"characters outside the font's code page",
        {{para({run("\u0159\u20ac\U0001F60A \u4e2d", kWestern, 24, kAuto),
                run("\u65e5\u672c\u8a9eabc", kJapanese, 24, kAuto)})}}},
@@ -53,15 +54,16 @@ std::vector<DocCase> sampleDocuments() {
       {"links",
        {{para({run("web", kCzech, 20, kAuto, "u", "http://example.org/?q=\"a b\"&x=\\y{z}\u00e9"),
                run(" ", kCzech, 20, kAuto), run("kapitola", kCzech, 20, kAuto, "b", "#kap 1"),
-               run(" dv\u011b", kCzech, 20, kAuto, "", "#kap 1"), run("mail", kCzech, 20, kAuto, "", "mailto:a@b.cz"),
+               run(" dv\u011b", kCzech, 20, kAuto, "", "#kap 1"),
+               run("mail", kCzech, 20, kAuto, "", "mailto:a@b.cz"),
                run("hash", kCzech, 20, kAuto, "", "#")}),
          para({run("next", kCzech, 20, kAuto, "", "mailto:a@b.cz")})}}},
       {"fonts without family, with ';' and non-ASCII names",
        {{para({run("x", Font{}, 24, kAuto), run("y", Font{"A;B \u010c", 238}, 24, kAuto),
                run("z", Font{"\u00c5", 1}, 24, kAuto)})}}},
       {"sizes and indents at their limits",
-       {{para({run("s", kCzech, 1, kAuto), run("L", kCzech, kMaxSizeHalfPoints, kAuto)}, Alignment::Left,
-               kMaxIndentTwips),
+       {{para({run("s", kCzech, 1, kAuto), run("L", kCzech, kMaxSizeHalfPoints, kAuto)},
+              Alignment::Left, kMaxIndentTwips),
          para({run("n", kCzech, 24, kAuto)}, Alignment::Left, -kMaxIndentTwips)}}},
   };
 }
@@ -98,12 +100,14 @@ TEST(RtfWrite, Encoding) {
     const char* expected;
   };
   const Case cases[] = {
-      {"Czech letter with a windows-1250 fallback", run("\u010d", kCzech, 24, kAuto), R"(\u269\'e8)"},
+      {"Czech letter with a windows-1250 fallback", run("\u010d", kCzech, 24, kAuto),
+       R"(\u269\'e8)"},
       {"letter missing from windows-1252", run("\u0159", kWestern, 24, kAuto), R"(\u345?)"},
       {"symbol glyph as a byte", run("\u00e8", kSymbol, 24, kAuto), R"( \'e8\par)"},
       {"surrogate pair", run("\U0001F60A", kCzech, 24, kAuto), R"(\u-10179?\u-8694?)"},
       {"specials", run("{\\}", kCzech, 24, kAuto), R"(\{\\\})"},
-      {"font name with ';'", run("x", Font{"a;b", 0}, 24, kAuto), R"({\f0\fnil\fcharset0 a\'3bb;})"},
+      {"font name with ';'", run("x", Font{"a;b", 0}, 24, kAuto),
+       R"({\f0\fnil\fcharset0 a\'3bb;})"},
       {"format words", run("x", kCzech, 20, kBlue, "biu"), R"(\plain\f0\fs20\cf1\b\i\ul x)"},
       {"hyperlink field", run("x", kCzech, 24, kAuto, "", "http://a/\"q\""),
        R"({\field{\*\fldinst{HYPERLINK "http://a/\\"q\\""}}{\fldrslt{\plain)"},
@@ -118,20 +122,23 @@ TEST(RtfWrite, Encoding) {
 
 // Another reader must understand what we write: unrtf, if installed.
 TEST(RtfWrite, UnrtfReadsTheOutput) {
-  if (std::system("command -v unrtf >/dev/null 2>&1") != 0) GTEST_SKIP() << "unrtf is not installed";
+  if (std::system("command -v unrtf >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "unrtf is not installed";
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("oru-richtext-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const Document doc{{
       para({run("First ", kCzech, 20, kAuto, "b"), run("line", kCzech, 20, kBlue)}),
-      para({run("P\u0159\u00edli\u0161", kCzech, 20, kAuto), run(" {x}", kWestern, 20, kAuto)}, Alignment::Center),
+      para({run("P\u0159\u00edli\u0161", kCzech, 20, kAuto), run(" {x}", kWestern, 20, kAuto)},
+           Alignment::Center),
       para({run("third", kCzech, 20, kAuto, "", "http://example.org/")}),
   }};
   const std::string path = (dir / "sample.rtf").string();
   std::ofstream(path, std::ios::binary) << write(doc);
   const auto runUnrtf = [&](const char* mode) {
     std::string out;
-    const std::string cmd = "cd '" + dir.string() + "' && unrtf " + mode + " --nopict sample.rtf 2>/dev/null";
+    const std::string cmd =
+        "cd '" + dir.string() + "' && unrtf " + mode + " --nopict sample.rtf 2>/dev/null";
     if (FILE* f = popen(cmd.c_str(), "r")) {
       char buf[4096];
       for (std::size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);

@@ -18,8 +18,8 @@ inline std::string readData(const std::string& name) {
 }
 
 // A run; flags holds 'b', 'i', 'u' for bold, italic, underline.
-inline Run run(std::string text, Font font, int size, std::optional<Color> color, std::string_view flags = "",
-               std::string link = {}) {
+inline Run run(std::string text, Font font, int size, std::optional<Color> color,
+               std::string_view flags = "", std::string link = {}) {
   Run r;
   r.text = std::move(text);
   r.format.font = std::move(font);
@@ -32,7 +32,8 @@ inline Run run(std::string text, Font font, int size, std::optional<Color> color
   return r;
 }
 
-inline Paragraph para(std::vector<Run> runs, Alignment alignment = Alignment::Left, int indent = 0) {
+inline Paragraph para(std::vector<Run> runs, Alignment alignment = Alignment::Left,
+                      int indent = 0) {
   return Paragraph{alignment, indent, std::move(runs)};
 }
 
@@ -43,9 +44,12 @@ inline std::string dump(const Document& d) {
     s << "P(align=" << static_cast<int>(p.alignment) << " li=" << p.leftIndentTwips << ")\n";
     for (const Run& r : p.runs) {
       const CharFormat& f = r.format;
-      s << "  [" << r.text << "] font=" << f.font.family << "/" << f.font.charset << " fs=" << f.sizeHalfPoints
-        << (f.bold ? " b" : "") << (f.italic ? " i" : "") << (f.underline ? " u" : "");
-      if (f.color) s << " rgb=" << int(f.color->red) << "," << int(f.color->green) << "," << int(f.color->blue);
+      s << "  [" << r.text << "] font=" << f.font.family << "/" << f.font.charset
+        << " fs=" << f.sizeHalfPoints << (f.bold ? " b" : "") << (f.italic ? " i" : "")
+        << (f.underline ? " u" : "");
+      if (f.color)
+        s << " rgb=" << int(f.color->red) << "," << int(f.color->green) << ","
+          << int(f.color->blue);
       if (!r.link.empty()) s << " link=" << r.link;
       s << "\n";
     }
