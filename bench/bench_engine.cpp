@@ -214,26 +214,38 @@ void BM_KeyIndexGetAddrs(benchmark::State& state) {
 BENCHMARK(BM_KeyIndexGetAddrs)->DenseRange(0, 2)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A two-word AND query and the titles of all its hits.
+std::vector<std::string> andQueries(int title) {
+  if (title == 0) return {"na AND se", "dát AND se", "být AND na"};  // bodies in Czech: 94, 18, 14 hits
+  if (title == 1) return {"of AND the", "to AND be", "a AND to"};    // bodies in English: 119, 25, 51 hits
+  // Synthetic bodies are random words: take the two words after the keyword
+  // in three topics' texts, so each query has a hit.
+  std::vector<std::string> out;
+  const auto& l = loaded(kTitles[title]);
+  for (int32_t topic : {1000, 250000, 750000}) {
+    std::string text;
+    nMVTopicGetText(l.title, topic, text);
+    const size_t nl = text.find('\n'), sp = text.find(' ', nl);
+    out.push_back(text.substr(nl + 1, sp - nl - 1) + " AND " + text.substr(sp + 1));
+  }
+  return out;
+}
+
 void BM_FullTextAndWithTitles(benchmark::State& state) {
-  static const char* queries[][3] = {
-      {"velký AND pes", "dát AND pozor", "být AND schopen"},  // English-Czech bodies are Czech
-      {"to AND make", "to AND be", "of AND the"},            // Czech-English bodies are English
-      {"ab* AND c*", "a* AND b*", "x* AND y*"},               // synthetic words
-  };
   const auto& l = loaded(kTitles[state.range(0)]);
+  const std::vector<std::string> queries = andQueries(static_cast<int>(state.range(0)));
   state.SetLabel(kTitles[state.range(0)]);
   size_t i = 0, hitsSeen = 0, runs = 0;
   for (auto _ : state) {
     HHits hits = 0;
     MVQueryError err;
-    const HTopicList list = hMVTopicListFromQuery(l.title, 0, queries[state.range(0)][i], 0, 8, hits, err);
+    const HTopicList list = hMVTopicListFromQuery(l.title, 0, queries[i], 0, 8, hits, err);
     const int32_t n = lMVTopicListLength(list);
     std::string t;
     for (int32_t k = 0; k < n; ++k) lMVTitleGetInfo(l.title, kInfoTopicTitle, lMVTopicListLookup(list, k), t);
     MVTopicListDestroy(list);
     hitsSeen += static_cast<size_t>(n);
     ++runs;
-    i = (i + 1) % 3;
+    i = (i + 1) % queries.size();
   }
   state.counters["hits_per_query"] = runs ? static_cast<double>(hitsSeen) / runs : 0;
 }

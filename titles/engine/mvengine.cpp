@@ -300,7 +300,7 @@ bool schemaIsOurs(sqlite3* db) {
 }
 
 std::unique_ptr<TitleData> openTitle(const std::string& path) {
-  if (!headerLooksRight(path)) return nullptr;
+  if (path.empty() || path.find('\0') != std::string::npos || !headerLooksRight(path)) return nullptr;
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(fileUri(path).c_str(), &raw,
                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -689,7 +689,9 @@ HTopicList hMVTopicListFromQuery(HTitle title, int32_t defaultOperator, std::str
   }
   t->matchStmt.reset();
   if (rc != SQLITE_DONE) {
-    err.code = kErrDamaged;
+    // FTS5 refusing the expression is a plain SQL error; a damaged or
+    // unreadable index reports corruption or an I/O error.
+    err.code = (rc & 0xFF) == SQLITE_ERROR ? kErrQuerySyntax : kErrDamaged;
     return 0;
   }
   const HTopicList lh = e.newHandle();
