@@ -362,6 +362,32 @@ TEST(EngineOpen, DamagedTruncatedAndForeignFilesAreRefused) {
   EXPECT_EQ(hMVTitleOpen(otherSchema), 0u);
 }
 
+TEST(EngineOpen, IndexesOfATitleSortedByOtherCollationRulesStillFindKeywords) {
+  // A title written where ICU sorted differently carries another probe sort
+  // key: the engine must compute its own sort keys, or lookups go wrong.
+  ScratchDir dir;
+  const std::string path = oru::testing::buildSample(dir);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE meta SET value = x'01' WHERE key = 'collation_probe';"
+                           "UPDATE wordwheels SET sortkeys = zeroblob(length(sortkeys));",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const HTitle t = hMVTitleOpen(path);
+  ASSERT_NE(t, 0u);
+  const HWordWheel w = hMVWordWheelOpenTitle(t, "|0");
+  std::string k;
+  ASSERT_EQ(nMVWordWheelLookup(w, lMVWordWheelPrefix(w, "hř"), k), kErrNone);
+  EXPECT_EQ(k, "hřebec");
+  std::vector<uint32_t> addrs;
+  EXPECT_EQ(lMVKeyIndexGetAddrs(w, "CHATA", 0, 1, addrs), 1);
+  MVTitleClose(t);
+}
+
 TEST(EngineOpen, PathsWithUriSpecialCharactersOpen) {
   ScratchDir dir;
   const std::string src = oru::testing::buildSample(dir);
