@@ -40,6 +40,10 @@ struct WheelData {
   // sort keys hold no zero byte), so most steps of a binary search compare
   // two numbers in one compact array instead of reaching into sortkeys.
   std::vector<uint64_t> heads;
+  // Every 64th head: small enough to stay in the cache, it narrows a search
+  // to one block of heads before the first miss.
+  static constexpr uint32_t kBlock = 64;
+  std::vector<uint64_t> blockHeads;
 
   static uint64_t head(std::string_view key) {
     uint64_t h = 0;
@@ -58,6 +62,8 @@ struct WheelData {
                  uint64_t{b[4]} << 24 | uint64_t{b[5]} << 16 | uint64_t{b[6]} << 8 | uint64_t{b[7]};
       start = end;
     }
+    blockHeads.clear();
+    for (uint32_t i = 0; i < count; i += kBlock) blockHeads.push_back(heads[i]);
   }
 
   static std::string_view slice(const std::string& all, const std::vector<uint32_t>& ends, uint32_t i) {
@@ -70,7 +76,13 @@ struct WheelData {
   // First entry whose sort key is not less than key (count when none).
   uint32_t lowerBound(std::string_view key) const {
     const uint64_t hk = head(key);
-    uint32_t lo = 0, hi = count;
+    // Entries before the block that starts below hk sort before key; entries
+    // from the first block that starts above hk sort after it.
+    const auto first = std::lower_bound(blockHeads.begin(), blockHeads.end(), hk) - blockHeads.begin();
+    const auto last = std::upper_bound(blockHeads.begin(), blockHeads.end(), hk) - blockHeads.begin();
+    uint32_t lo = first > 0 ? static_cast<uint32_t>(first - 1) * kBlock + 1 : 0;
+    uint32_t hi = static_cast<size_t>(last) < blockHeads.size() ? static_cast<uint32_t>(last) * kBlock : count;
+    if (hi < lo) hi = lo;  // only in a damaged (unsorted) index
     while (lo < hi) {
       const uint32_t mid = lo + (hi - lo) / 2;
       const uint64_t hm = heads[mid];
