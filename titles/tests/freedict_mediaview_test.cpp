@@ -38,8 +38,12 @@ TEST(FreeDictMediaViewTest, CzechKeywordsInCzechOrder) {
     const std::string lastBefore = t.indexGetItem(first - 1);
     EXPECT_TRUE(startsWithCaseBlind(firstWord, c.letter)) << firstWord;
     EXPECT_TRUE(startsWithCaseBlind(lastBefore, c.before)) << lastBefore;
-    if (std::string(c.letter) == "i") EXPECT_TRUE(startsWithCaseBlind(lastBefore, "ch"));
-    if (std::string(c.before) == "h") EXPECT_FALSE(startsWithCaseBlind(lastBefore, "ch"));
+    if (std::string(c.letter) == "i") {
+      EXPECT_TRUE(startsWithCaseBlind(lastBefore, "ch"));
+    }
+    if (std::string(c.before) == "h") {
+      EXPECT_FALSE(startsWithCaseBlind(lastBefore, "ch"));
+    }
   }
 }
 
