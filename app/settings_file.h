@@ -28,6 +28,9 @@ struct Value {
   ValueKind kind = ValueKind::Text;
   std::int32_t number = 0;  // Number
   std::string text;         // Text: the text; Raw: the normalized hex form
+
+  // Exact equality: same name spelling, kind, number and text.
+  bool operator==(const Value&) const = default;
 };
 
 struct Section {
@@ -41,6 +44,9 @@ struct Section {
   void set(Value v);
   // Removes a value; true if it existed.
   bool erase(std::string_view name);
+
+  // Exact equality: same name spelling and the same values in the same order.
+  bool operator==(const Section&) const = default;
 };
 
 // A whole settings file. Section and value names compare case-blind
@@ -54,6 +60,9 @@ struct SettingsData {
   // Removes the section and every section below it; returns how many went.
   int eraseTree(std::string_view name);
   std::size_t valueCount() const;
+
+  // Exact equality: the same sections in the same order.
+  bool operator==(const SettingsData&) const = default;
 };
 
 // Compares two names the way the store does (Unicode case folding).

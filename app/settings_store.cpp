@@ -49,7 +49,10 @@ std::string dirName(const std::string& path) {
 
 enum class ReadStatus { Ok, Missing, Failed };
 
-ReadStatus readWhole(const std::string& path, std::string& out, std::string& error) {
+// Reads the whole regular file at path; `mode`, when given, receives its
+// permission bits (from the descriptor that was read).
+ReadStatus readWhole(const std::string& path, std::string& out, std::string& error,
+                     mode_t* mode = nullptr) {
   out.clear();
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
@@ -66,6 +69,7 @@ ReadStatus readWhole(const std::string& path, std::string& out, std::string& err
     error = path + " is not a regular file";
     return ReadStatus::Failed;
   }
+  if (mode != nullptr) *mode = st.st_mode & 07777;
   out.resize(static_cast<std::size_t>(st.st_size));
   std::size_t got = 0;
   for (;;) {
@@ -181,7 +185,7 @@ bool fsyncDir(const std::string& dir, std::string& error) {
 bool writeAtomically(const std::string& path, const std::string& bytes, mode_t mode,
                      std::string& error) {
   std::string tmp = path + ".tmpXXXXXX";
-  Fd fd(::mkstemp(tmp.data()));
+  Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
   if (fd.get() < 0) {
     error = errnoText("cannot create a temporary file beside " + path, errno);
     return false;
@@ -287,12 +291,10 @@ Updated updateSettings(const std::string& path,
   SettingsData data;
   mode_t mode = 0600;
   bool fresh = true;
-  switch (readWhole(target, bytes, r.error)) {
+  switch (readWhole(target, bytes, r.error, &mode)) {
     case ReadStatus::Missing: break;
     case ReadStatus::Failed: return r;  // never replace what we could not read
     case ReadStatus::Ok: {
-      struct stat st{};
-      if (::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
       auto parsed = settings_file::parseSettingsText(bytes);
       if (parsed.ok) {
         data = std::move(parsed.data);

@@ -26,19 +26,6 @@ Value number(std::string name, std::int32_t n) {
   return v;
 }
 
-bool sameValues(const SettingsData& a, const SettingsData& b) {
-  if (a.sections.size() != b.sections.size()) return false;
-  for (std::size_t i = 0; i < a.sections.size(); ++i) {
-    const auto &x = a.sections[i], &y = b.sections[i];
-    if (x.name != y.name || x.values.size() != y.values.size()) return false;
-    for (std::size_t j = 0; j < x.values.size(); ++j) {
-      const auto &u = x.values[j], &v = y.values[j];
-      if (u.name != v.name || u.kind != v.kind || u.number != v.number || u.text != v.text) return false;
-    }
-  }
-  return true;
-}
-
 TEST(SettingsFile, WritesTheDocumentedFormat) {
   SettingsData d;
   d.section("Status").set(text("language", "CZ"));
@@ -80,7 +67,7 @@ TEST(SettingsFile, ParsesWhatItWritesAndKeepsOtherTypes) {
   EXPECT_EQ(s->find("n")->number, 0x7fffffff);
   const auto again = parseSettingsText(serializeSettings(p.data));
   ASSERT_TRUE(again.ok) << again.error;
-  EXPECT_TRUE(sameValues(p.data, again.data));
+  EXPECT_EQ(p.data, again.data);
 }
 
 TEST(SettingsFile, RefusesDamagedTextAndSaysWhere) {

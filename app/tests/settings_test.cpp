@@ -199,6 +199,19 @@ TEST_F(SettingsTest, OtherValuesSurviveWrites) {
   EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
+// A new file is private to the user; a replaced file keeps the mode it had.
+TEST_F(SettingsTest, WritesKeepTheFileMode) {
+  ASSERT_TRUE(regWriteLong("A", "n", 1));
+  struct stat st{};
+  ASSERT_EQ(::stat(settingsFile().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ASSERT_EQ(::chmod(settingsFile().c_str(), 0640), 0);
+  ASSERT_TRUE(regWriteLong("A", "n", 2));
+  ASSERT_EQ(::stat(settingsFile().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(regReadNumber("A", "n", 0), "2");
+}
+
 TEST(ValueListNames, HaveAtLeastTwoDigits) {
   const std::pair<std::size_t, const char*> cases[] = {
       {0, "dict00"}, {7, "dict07"}, {10, "dict10"}, {99, "dict99"}, {100, "dict100"}, {1234, "dict1234"}};
