@@ -1,0 +1,55 @@
+#!/bin/sh
+# oru6-tool import-settings and show-settings in a fresh configuration
+# directory. Usage: settings_tool_test.sh PATH-TO-oru6-tool DATA-DIR
+set -eu
+tool=$1
+data=$2
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+export XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data"
+settings="$root/config/oru6/settings.reg"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+# expect NAME PATTERN COMMAND...: the command succeeds and prints PATTERN.
+expect() {
+  name=$1 pattern=$2
+  shift 2
+  out=$("$tool" "$@" 2>&1) || fail "$name: exit status $? from: $*
+$out"
+  printf '%s\n' "$out" | grep -q -- "$pattern" || fail "$name: no '$pattern' in:
+$out"
+}
+
+expect "nothing written yet" "not written yet" show-settings
+expect "defaults" 'language *text *(not set) *default "CZ"' show-settings
+
+# A regedit export of an installed copy (UTF-16LE with BOM): the program's key
+# only; Windows paths of Status\Directories left out.
+expect "UTF-16 import" "Imported 9 value(s) from .* (UTF-16LE)" import-settings "$data/export-utf16.reg"
+expect "other programs ignored" "Ignored 1 value(s) of other programs" import-settings "$data/export-utf16.reg"
+expect "Windows path left out" 'skipped Status\\Directories\\local: Windows path' \
+  import-settings "$data/export-utf16.reg"
+expect "imported text" 'lastDict *text *"Anglicko-český.m14"' show-settings
+expect "imported number" 'nearDistance *number *12 ' show-settings
+expect "imported flag" 'stopifmatch *flag *0 ' show-settings
+expect "imported list" 'dict01 *"moje slovíčka.mdb"' show-settings
+expect "no Windows path" 'local *text *(not set)' show-settings
+
+# REGEDIT4 in windows-1250, merged into what is there.
+expect "ANSI import" "Imported 2 value(s) from .* (windows-1250)" import-settings "$data/export-regedit4.reg"
+expect "ANSI text" 'query00 *"žluťoučký kůň"' show-settings
+expect "earlier import kept" 'mode *text *"top"' show-settings
+
+# A file that is not an export changes nothing and fails.
+cp "$settings" "$root/before.reg"
+printf 'not a registry export\n' > "$root/junk.reg"
+"$tool" import-settings "$root/junk.reg" >/dev/null 2>&1 && fail "junk import succeeded"
+"$tool" import-settings "$root/missing.reg" >/dev/null 2>&1 && fail "import of a missing file succeeded"
+cmp -s "$settings" "$root/before.reg" || fail "a failed import changed the settings file"
+
+# A damaged settings file is reported and kept aside.
+printf 'garbage\n' > "$settings"
+expect "damaged file" "was damaged: kept aside" show-settings
+[ "$(cat "$settings.bad")" = garbage ] || fail "damaged file not kept as settings.reg.bad"
+expect "defaults after damage" 'mode *text *(not set) *default "normal"' show-settings
+echo "settings tool test passed"
