@@ -14,11 +14,9 @@ namespace oru {
 
 namespace {
 
-// How far search looks past the collation's insertion point for a keyword
-// that begins with the text: keywords that differ from the text only by
-// accents or punctuation may sort in between (e.g. "áb" between "ab" and
-// "abc").
-constexpr size_t kPrefixScan = 256;
+// U+FFFF sorts after every character under the keyword collations: every
+// keyword that begins with a text sorts before that text followed by it.
+constexpr const char* kAfterAll = "\xEF\xBF\xBF";
 
 // Number of code points of s.
 size_t codePoints(const std::string& s) {
@@ -206,6 +204,17 @@ int clsUserDict::indexGotoAtID(int32_t id) {
   return kUserDictOk;
 }
 
+int32_t clsUserDict::firstBeginningWith(size_t from, const std::string& text) const {
+  const std::string bound = text + kAfterAll;
+  for (size_t i = from; i < index_.size(); ++i) {
+    if (collator_->startsWith(index_[i].from, text)) return static_cast<int32_t>(i);
+    // Keywords that differ from the text only by accents sort in between;
+    // past the bound no keyword begins with the text.
+    if (collator_->compare(index_[i].from, bound) >= 0) break;
+  }
+  return -1;
+}
+
 int clsUserDict::search(const std::string& text) {
   if (db_ == nullptr) {
     entryPosition_ = -1;
@@ -216,12 +225,17 @@ int clsUserDict::search(const std::string& text) {
     entryPosition_ = static_cast<int32_t>(p);
     return kUserDictOk;
   }
-  const size_t end = std::min(index_.size(), p + kPrefixScan);
-  for (size_t i = p; i < end; ++i) {
-    if (collator_->startsWith(index_[i].from, text)) {
-      entryPosition_ = static_cast<int32_t>(i);
-      return kUserDictOk;
-    }
+  int32_t found = firstBeginningWith(p, text);
+  // In Czech "ch" is a letter of its own, sorted after "h": keywords that go
+  // on from a final "c" with an "h" lie there, after every other match.
+  if (found == -1 && !text.empty() && (text.back() == 'c' || text.back() == 'C') &&
+      collator_->name() == "cs") {
+    const std::string ch = text + "h";
+    found = firstBeginningWith(lowerBound(ch), ch);
+  }
+  if (found != -1) {
+    entryPosition_ = found;
+    return kUserDictOk;
   }
   if (index_.empty()) entryPosition_ = -1;
   else entryPosition_ = static_cast<int32_t>(std::min(p, index_.size() - 1));

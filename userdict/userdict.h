@@ -147,6 +147,8 @@ class clsUserDict {
   int loadIndex();
   void closeAll();
   size_t lowerBound(const std::string& text) const;
+  // The first position from `from` on whose keyword begins with text, or -1.
+  int32_t firstBeginningWith(size_t from, const std::string& text) const;
   int32_t findExact(const std::string& text) const;
   int32_t positionOfId(int32_t id) const;
   void insertItem(const std::string& keyword, int32_t id);

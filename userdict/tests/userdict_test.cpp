@@ -128,6 +128,38 @@ TEST_F(UserDictTest, SearchFindsExactThenPrefix) {
   }
 }
 
+// The first keyword beginning with the text may lie far past the place where
+// the text itself would sort: keywords that differ from it only by accents
+// (and, in Czech, every other word before "ch") sort in between.
+TEST_F(UserDictTest, SearchFindsAPrefixFarPastTheTextsPlace) {
+  struct Case {
+    const char* lang;
+    std::string filler;  // 400 keywords filler0 .. filler399 sorting in between
+    std::vector<std::string> words;
+    std::string text;
+    std::string found;
+  } cases[] = {
+      {"English", "ába", {"abz", "b"}, "ab", "abz"},
+      {"English", "ába", {"abz", "b"}, "AB", "abz"},
+      {"Czech", "bad", {"bach", "c"}, "bac", "bach"},
+      {"Czech", "bad", {"bach", "bacil"}, "bac", "bacil"},
+      {"Czech", "bad", {"BACH"}, "bac", "BACH"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " in " + c.lang);
+    clsUserDict d;
+    make(d, "far" + std::to_string(n++), c.lang, c.words);
+    std::vector<clsUserDict::NewEntry> fill;
+    for (int i = 0; i < 400; ++i) fill.push_back({c.filler + std::to_string(i), "x", false});
+    std::vector<int32_t> ids;
+    ASSERT_EQ(d.AddMany(fill, ids), 0);
+    d.refreshCounter();
+    EXPECT_EQ(d.search(c.text), 0);
+    EXPECT_EQ(d.GetFrom(), c.found);
+  }
+}
+
 TEST_F(UserDictTest, KeywordExistsDoesNotMove) {
   clsUserDict d;
   make(d, "k", "English", {"alpha", "beta", "gamma"});
