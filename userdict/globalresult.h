@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,9 @@ namespace oru {
 // Collects (dictionary, keyword, entry number, grade) results sorted by
 // falling grade. Dictionaries add to it during a global search; the main
 // window reads it afterwards. Grades: 0 = exact match (equal apart from case,
-// kept internally as 32767 so it sorts first), otherwise the length of the
-// common beginning of keyword and searched text. Results of equal grade keep
+// kept internally above every possible length so it sorts first), otherwise
+// the length of the common beginning of keyword and searched text, which has
+// no upper limit. Results of equal grade keep
 // the order in which they were added.
 class clsGlobalResult {
  public:
@@ -46,7 +48,7 @@ class clsGlobalResult {
   int Counter() const { return count_; }
 
  private:
-  static constexpr int kExact = 32767;
+  static constexpr int kExact = std::numeric_limits<int>::max();
   struct Item {
     int dictIndex = 0;
     std::string word;

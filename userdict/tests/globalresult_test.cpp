@@ -38,6 +38,11 @@ TEST(GlobalResult, KeepsResultsSortedByFallingGrade) {
        {{0, "d0", 2}, {1, "d1", 2}, {2, "x", 0}, {3, "d3", 2}},
        {0, 1, 0, 3}, {"x", "d0", "d1", "d3"}, {0, 2, 2, 2}},
       {"no room at all", 0, {{0, "a", 0}}, {0}, {}, {}},
+      // Texts have no length limit: long common beginnings still rank
+      // below an exact match and are reported as they are.
+      {"long beginnings below exact", 5,
+       {{0, "long", 40000}, {0, "exact", 0}, {0, "edge", 32767}},
+       {0, 0, 2}, {"exact", "long", "edge"}, {0, 40000, 32767}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
