@@ -1,4 +1,6 @@
 // oru6-tool commands on user dictionaries: information, look-up, check.
+#include <strings.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,9 +12,13 @@
 
 namespace {
 
-// "x.mdb" or "x" -> "x" (the form OpenDB takes).
+bool hasMdbExtension(const std::string& path) {
+  return path.size() >= 4 && ::strcasecmp(path.c_str() + path.size() - 4, ".mdb") == 0;
+}
+
+// "x.mdb", "x.MDB" or "x" -> "x" (the form OpenDB takes).
 std::string withoutMdb(std::string path) {
-  if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".mdb") == 0) path.resize(path.size() - 4);
+  if (hasMdbExtension(path)) path.resize(path.size() - 4);
   return path;
 }
 
@@ -79,7 +85,7 @@ int check(const std::vector<std::string>& args) {
     return 2;
   }
   std::string file = args[0];
-  if (file.size() < 4 || file.compare(file.size() - 4, 4, ".mdb") != 0) file += ".mdb";
+  if (!hasMdbExtension(file)) file += ".mdb";
   const int rc = oru::CheckUserDict(file);
   if (rc != 0) {
     std::fprintf(stderr, "%s: check failed (status %d)\n", file.c_str(), rc);

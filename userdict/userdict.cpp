@@ -1,5 +1,8 @@
 #include "userdict/userdict.h"
 
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -32,6 +35,32 @@ void dropLastCodePoint(std::string& s) {
   int32_t i = static_cast<int32_t>(s.size());
   U8_BACK_1(reinterpret_cast<const uint8_t*>(s.data()), 0, i);
   s.resize(static_cast<size_t>(i));
+}
+
+// The dictionary file of base (a path without extension): base + ".mdb"
+// when that exists, else the file in the same directory whose name is base's
+// name and an extension "mdb" written in other letter case ("X.MDB", as
+// files copied from case-blind file systems are often named; the first by
+// name when there are several), else base + ".mdb".
+std::string dictionaryFile(const std::string& base) {
+  std::string exact = base + ".mdb";
+  struct stat st {};
+  if (::stat(exact.c_str(), &st) == 0) return exact;
+  const size_t slash = base.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : base.substr(0, slash);
+  const std::string stem = slash == std::string::npos ? base : base.substr(slash + 1);
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return exact;
+  std::string best;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.size() == stem.size() + 4 && name.compare(0, stem.size(), stem) == 0 &&
+        ::strcasecmp(name.c_str() + stem.size(), ".mdb") == 0 && (best.empty() || name < best))
+      best = name;
+  }
+  ::closedir(d);
+  if (best.empty()) return exact;
+  return slash == std::string::npos ? best : base.substr(0, slash + 1) + best;
 }
 
 }  // namespace
@@ -85,7 +114,7 @@ int clsUserDict::loadIndex() {
 int clsUserDict::OpenDB(const std::string& path) {
   if (!path.empty()) {
     CloseDB();
-    dbFileName_ = path + ".mdb";
+    dbFileName_ = dictionaryFile(path);
     int rc = openFile();
     if (rc != kUserDictOk) return rc;
     sql::Stmt st(db_,

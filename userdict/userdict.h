@@ -41,9 +41,10 @@ class clsUserDict {
       dictNameShort, dictNameShortEnglish, langSrc, langDest, copyright, company, version,
       published, rtfPrefix, rtfSuffix;
 
-  // With a path (without ".mdb"): closes, opens path + ".mdb", reads the
-  // attributes, loads the keyword order; Counter() = entries, position 0
-  // (-1 when empty). With "": reopens the last file if closed (attributes
+  // With a path (without ".mdb"): closes, opens path + ".mdb" (or, when
+  // that does not exist, path + the extension in other letter case such as
+  // ".MDB"), reads the attributes, loads the keyword order; Counter() =
+  // entries, position 0 (-1 when empty). With "": reopens the last file if closed (attributes
   // not reread), keeping the position (clamped to the entries). Returns 0, or
   // kUserDictNotADictionary / an SQLite code (14 cannot open, 26 not a
   // database, 11 damaged); the object is closed then. A file that fails is
@@ -133,7 +134,8 @@ class clsUserDict {
   // and clamps the position to the entries (-1 when empty).
   void refreshCounter();
 
-  // Full path of the file including ".mdb" ("" before the first OpenDB).
+  // Full path of the file including its extension ("" before the first
+  // OpenDB).
   const std::string& dbFileName() const { return dbFileName_; }
   bool isOpen() const { return db_ != nullptr; }
 

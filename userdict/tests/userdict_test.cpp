@@ -271,6 +271,38 @@ TEST_F(UserDictTest, RefreshPicksUpOtherConnections) {
   EXPECT_EQ(keywords(d), (std::vector<std::string>{"a", "m", "z"}));
 }
 
+// Files copied from case-blind file systems often carry ".MDB"; the library
+// opens a dictionary by its path without the extension.
+TEST_F(UserDictTest, ExtensionInOtherLetterCase) {
+  {
+    clsUserDict d;
+    make(d, "upper", "English", {"alpha"});
+    clsUserDict e;
+    make(e, "both", "English", {"lower"});
+  }
+  std::filesystem::rename(path("upper.mdb"), path("UPPER.MDB"));
+  clsUserDict d;
+  ASSERT_EQ(d.OpenDB(path("UPPER")), 0);
+  EXPECT_EQ(d.dbFileName(), path("UPPER.MDB"));
+  EXPECT_EQ(d.dictNameShort, "upper");
+  EXPECT_EQ(d.GetFrom(), "alpha");
+  EXPECT_GT(d.Add("beta", "x", false), 0);
+  d.CloseDB();
+  ASSERT_EQ(d.OpenDB(""), 0);
+  d.refreshCounter();
+  EXPECT_EQ(d.Counter(), 2);
+
+  // The exact name wins over another file that differs in case only.
+  std::filesystem::copy_file(path("UPPER.MDB"), path("both.MDB"));
+  clsUserDict b;
+  ASSERT_EQ(b.OpenDB(path("both")), 0);
+  EXPECT_EQ(b.dbFileName(), path("both.mdb"));
+  EXPECT_EQ(b.GetFrom(), "lower");
+  // A name that matches only in other case is not taken.
+  EXPECT_NE(b.OpenDB(path("Both")), 0);
+  EXPECT_NE(b.OpenDB(path("UPPER.MD")), 0);
+}
+
 TEST_F(UserDictTest, ReadOnlyDirectoryOpensForReading) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
   {
