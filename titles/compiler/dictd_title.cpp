@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
+#include "lang/text.h"
 #include "userdict/markup.h"
 
 namespace oru {
@@ -210,9 +212,38 @@ Definition splitDefinition(const std::string& text, const std::string& headwordK
   return d;
 }
 
-// Markup of a line of definition text; {WORD} and {en WORD} naming a headword
-// become jumps.
-std::string lineMarkup(const std::string& line, const std::vector<dictd::Entry>& entries) {
+// Finds the headword a cross-reference names: one spelt exactly so, else one
+// equal to it apart from case (dictd itself matches headwords case-blind). The
+// case-blind table is built only when a reference first needs it.
+class HeadwordFinder {
+ public:
+  explicit HeadwordFinder(const std::vector<dictd::Entry>& entries) : entries_(entries) {}
+
+  // Entry (topic) number of word; -1 when no headword is spelt so.
+  int64_t exact(const std::string& word) const {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), word,
+                               [](const dictd::Entry& e, const std::string& w) { return e.headword < w; });
+    return !word.empty() && it != entries_.end() && it->headword == word ? it - entries_.begin() : -1;
+  }
+  int64_t caseBlind(const std::string& word) {
+    if (word.empty()) return -1;
+    if (!built_) {
+      for (size_t i = 0; i < entries_.size(); ++i) byUpper_.emplace(toUpperLocale(entries_[i].headword), i);
+      built_ = true;
+    }
+    auto it = byUpper_.find(toUpperLocale(word));
+    return it == byUpper_.end() ? -1 : static_cast<int64_t>(it->second);
+  }
+
+ private:
+  const std::vector<dictd::Entry>& entries_;
+  bool built_ = false;
+  std::unordered_map<std::string, size_t> byUpper_;  // the first entry of each spelling
+};
+
+// Markup of a line of definition text; {WORD}, {en WORD} or {en;cz WORD}
+// naming a headword becomes a jump to it.
+std::string lineMarkup(const std::string& line, HeadwordFinder& headwords) {
   std::string out;
   size_t i = 0;
   while (i < line.size()) {
@@ -223,16 +254,28 @@ std::string lineMarkup(const std::string& line, const std::vector<dictd::Entry>&
       break;
     }
     out += escapeMarkup(std::string_view(line).substr(i, open - i));
-    std::string inner = line.substr(open + 1, close - open - 1);
-    // Optional language codes before the word: "en ", "en;cz ".
+    const std::string inner = trim(std::string_view(line).substr(open + 1, close - open - 1));
+    // The reference as written, and without what may be language codes
+    // before the word ("en ", "en;cz "); a multi-word headword such as
+    // "in a trice" also begins that way, so both are tried, exact spellings
+    // first.
+    std::string words[2] = {inner, ""};
     const size_t sp = inner.find(' ');
     if (sp != std::string::npos && sp > 0 &&
         std::all_of(inner.begin(), inner.begin() + sp, [](char c) { return (c >= 'a' && c <= 'z') || c == ';'; }))
-      inner = trim(inner.substr(sp + 1));
-    auto it = std::lower_bound(entries.begin(), entries.end(), inner,
-                               [](const dictd::Entry& e, const std::string& w) { return e.headword < w; });
-    if (!inner.empty() && it != entries.end() && it->headword == inner) {
-      out += "<jump " + std::to_string(it - entries.begin()) + ">" + escapeMarkup(inner) + "</jump>";
+      words[1] = trim(std::string_view(inner).substr(sp + 1));
+    int64_t target = -1;
+    const std::string* text = nullptr;
+    for (int pass = 0; pass < 2 && target < 0; ++pass)
+      for (const std::string& w : words) {
+        target = pass == 0 ? headwords.exact(w) : headwords.caseBlind(w);
+        if (target >= 0) {
+          text = &w;
+          break;
+        }
+      }
+    if (target >= 0) {
+      out += "<jump " + std::to_string(target) + ">" + escapeMarkup(*text) + "</jump>";
     } else {
       out += escapeMarkup(std::string_view(line).substr(open, close - open + 1));
     }
@@ -291,6 +334,7 @@ bool dictdTitleSpec(const dictd::Dictionary& dict, TitleSpec& spec, std::string&
   if (auto it = dict.info.find("info"); it != dict.info.end()) spec.baggage["database-info.txt"] = it->second;
   spec.topics.reserve(dict.entries.size());
   spec.keywords.reserve(dict.entries.size());
+  HeadwordFinder headwords(dict.entries);
   for (size_t i = 0; i < dict.entries.size(); ++i) {
     const dictd::Entry& e = dict.entries[i];
     const std::string key = dictd::reduceHeadword(e.headword);
@@ -310,7 +354,7 @@ bool dictdTitleSpec(const dictd::Dictionary& dict, TitleSpec& spec, std::string&
       if (!d.grammar.empty()) t.body += "<i>" + escapeMarkup(d.grammar) + "</i>" + (d.lines.empty() ? "" : " ");
       for (size_t l = 0; l < d.lines.size(); ++l) {
         if (l) t.body += "<br>";
-        t.body += lineMarkup(d.lines[l], dict.entries);
+        t.body += lineMarkup(d.lines[l], headwords);
       }
     }
     spec.topics.push_back(std::move(t));

@@ -26,8 +26,9 @@ namespace oru {
 //    also as the attached file "database-info.txt";
 //  - one topic per headword: the headword (bold, blue), then each
 //    definition (numbered when there are several), its grammar tags such as
-//    <n> in italics; a cross-reference {WORD} or {en WORD} that names an
-//    existing headword becomes a jump to it;
+//    <n> in italics; a cross-reference {WORD}, {en WORD} or {en;cz WORD}
+//    that names an existing headword (spelt exactly so, else apart from
+//    case) becomes a jump to it;
 //  - keyword index "0": every headword.
 // The same dict always gives the same bytes. Returns 0, or 1 with error set.
 // progress gets (topics written, total).

@@ -23,13 +23,13 @@ dictd::Dictionary smallDictionary() {
       {"AD", {"našeho letopočtu", "ad <n>\nreklama"}, "ad"},
       {"abaci", {"<pl>\npočítadla ({en abacus})"}, "abaci"},
       {"abacus", {"<n>\npočítadlo, abakus"}, "abacus"},
-      {"castle", {"hrad"}, "castle"},
+      {"castle", {"hrad ({way out}, {en HUT}, {en cottages})"}, "castle"},
       {"cottage", {"<n>\nchata; [stav] chalupa"}, "cottage"},
       {"horse", {"<n>\nkůň", "cvalovat (v:)\n   Note: {}"}, "horse"},
       {"hut", {"chata"}, "hut"},
       {"see", {"viz {nowhere} a <b>"}, "see"},
       {"time", {"čas"}, "time"},
-      {"way", {"cesta"}, "way"},
+      {"way out", {"cesta"}, "way out"},
   };
   return d;
 }
@@ -45,6 +45,10 @@ TEST(DictdTitle, TopicsMergeDefinitionsAndLinkCrossReferences) {
   } cases[] = {
       {0, "AD", "<blue>AD</blue></b><br><b>1.</b> našeho letopočtu<br><b>2. ad</b> <i>n</i> reklama"},
       {1, "abaci", "<blue>abaci</blue></b><br><i>pl</i> počítadla (<jump 2>abacus</jump>)"},
+      // A headword whose first word looks like a language code, one that
+      // differs only in case, and a word that is no headword.
+      {3, "castle",
+       "<blue>castle</blue></b><br>hrad (<jump 9>way out</jump>, <jump 6>HUT</jump>, {en cottages})"},
       {5, "horse", "<blue>horse</blue></b><br><b>1.</b> <i>n</i> kůň<br><b>2.</b> cvalovat (v:)<br>Note: {}"},
       {7, "see", "<blue>see</blue></b><br>viz {nowhere} a \\<b>"},
   };

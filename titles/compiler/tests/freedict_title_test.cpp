@@ -1,6 +1,8 @@
 // Integration: the FreeDict titles built by the fixture freedict_titles.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "lang/collation.h"
 #include "titles/compiler/dictd_title.h"
 #include "titles/engine/mvengine.h"
@@ -67,6 +69,18 @@ TEST(FreedictTitle, EnglishCzechLooksUpLinksAndSearches) {
   const auto spots = MVTopicGetHotspots(t.title, t.topicOf("abaci"));
   ASSERT_EQ(spots.size(), 1u);
   EXPECT_EQ(lMVTopicNumberFromVA(t.title, spots[0].targetVA), t.topicOf("abacus"));
+  // "{in a trice}" names a headword that begins like a language code;
+  // "{en xerox}" names the headword "Xerox". Links show the word as written.
+  for (const auto& [from, text, to] :
+       {std::tuple{"trice", "in a trice", "in a trice"}, std::tuple{"xeroxe", "xerox", "Xerox"}}) {
+    SCOPED_TRACE(from);
+    const auto links = MVTopicGetHotspots(t.title, t.topicOf(from));
+    ASSERT_EQ(links.size(), 2u);
+    for (const MVHotspot& link : links) {
+      EXPECT_EQ(link.text, text);
+      EXPECT_EQ(lMVTopicNumberFromVA(t.title, link.targetVA), t.topicOf(to));
+    }
+  }
 
   EXPECT_TRUE(contains(t.hitTitles("jablko"), "apple"));
   EXPECT_TRUE(contains(t.hitTitles("kompas buzola"), "compass"));
