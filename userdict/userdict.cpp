@@ -6,6 +6,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "lang/collation.h"
 #include "lang/text.h"
@@ -20,6 +21,9 @@ namespace {
 // U+FFFF sorts after every character under the keyword collations: every
 // keyword that begins with a text sorts before that text followed by it.
 constexpr const char* kAfterAll = "\xEF\xBF\xBF";
+
+// Ids are 32-bit: a row numbered past this cannot be handed out.
+constexpr int64_t kMaxId = std::numeric_limits<int32_t>::max();
 
 // Number of code points of s.
 size_t codePoints(const std::string& s) {
@@ -96,7 +100,12 @@ int clsUserDict::loadIndex() {
   sql::Stmt st(db_, "SELECT \"From\", Id FROM Dict ORDER BY \"From\"");
   if (!st.ok()) return sql::primary(st.rc());
   int rc;
-  while ((rc = st.step()) == SQLITE_ROW) items.push_back(Item{st.text(0), static_cast<int32_t>(st.int64(1))});
+  while ((rc = st.step()) == SQLITE_ROW) {
+    const int64_t id = st.int64(1);
+    // Ids beyond 32 bits would be cut and name other entries.
+    if (id < 1 || id > kMaxId) return kUserDictNotADictionary;
+    items.push_back(Item{st.text(0), static_cast<int32_t>(id)});
+  }
   if (rc != SQLITE_DONE) return sql::primary(rc);
   // The file's index was built by the collation of the ICU that wrote it.
   // Should ours order differently (another ICU version), sort in memory so
@@ -206,23 +215,24 @@ int32_t clsUserDict::positionOfId(int32_t id) const {
   const int32_t p = findExact(st.text(0));
   if (p != -1 && index_[static_cast<size_t>(p)].id == id) return p;
   // The list may lag behind another connection's change: look it up by Id.
+  return indexOfId(id);
+}
+
+int32_t clsUserDict::indexOfId(int32_t id) const {
   for (size_t i = 0; i < index_.size(); ++i)
     if (index_[i].id == id) return static_cast<int32_t>(i);
   return -1;
 }
 
-void clsUserDict::insertItem(const std::string& keyword, int32_t id) {
+size_t clsUserDict::insertItem(const std::string& keyword, int32_t id) {
   const size_t p = lowerBound(keyword);
   index_.insert(index_.begin() + static_cast<std::ptrdiff_t>(p), Item{keyword, id});
+  return p;
 }
 
 void clsUserDict::eraseId(int32_t id) {
-  for (size_t i = 0; i < index_.size(); ++i) {
-    if (index_[i].id == id) {
-      index_.erase(index_.begin() + static_cast<std::ptrdiff_t>(i));
-      return;
-    }
-  }
+  const int32_t i = indexOfId(id);
+  if (i != -1) index_.erase(index_.begin() + i);
 }
 
 int clsUserDict::indexGotoAtID(int32_t id) {
@@ -306,8 +316,19 @@ int32_t clsUserDict::Add(const std::string& keyword, const std::string& body, bo
   sql::Stmt st(db_, "INSERT INTO Dict (\"From\", \"To\", Opt) VALUES (?1, ?2, ?3)");
   st.bind(1, keyword).bind(2, body).bind(3, int64_t{markup ? 1 : 0});
   if (st.step() != SQLITE_DONE) return -1;
-  const auto id = static_cast<int32_t>(sqlite3_last_insert_rowid(db_));
-  insertItem(keyword, id);
+  const int64_t rowid = sqlite3_last_insert_rowid(db_);
+  if (rowid > kMaxId) {
+    // The numbering has run past 32 bits: take the row out again.
+    sql::Stmt undo(db_, "DELETE FROM Dict WHERE Id = ?1");
+    undo.bind(1, rowid);
+    undo.step();
+    return -1;
+  }
+  const auto id = static_cast<int32_t>(rowid);
+  // The current entry stays current: it moves down when the new keyword
+  // sorts before it.
+  const size_t at = insertItem(keyword, id);
+  if (entryPosition_ >= 0 && at <= static_cast<size_t>(entryPosition_)) ++entryPosition_;
   return id;
 }
 
@@ -326,6 +347,12 @@ int clsUserDict::AddMany(const std::vector<NewEntry>& entries, std::vector<int32
     st.bind(1, e.keyword).bind(2, e.body).bind(3, int64_t{e.markup ? 1 : 0});
     rc = st.step();
     st.reset();
+    if (rc == SQLITE_DONE && sqlite3_last_insert_rowid(db_) > kMaxId) {
+      // The numbering has run past 32 bits: store nothing.
+      sql::exec(db_, "ROLLBACK");
+      ids.assign(entries.size(), -1);
+      return SQLITE_FULL;
+    }
     if (rc == SQLITE_DONE) {
       ids[i] = static_cast<int32_t>(sqlite3_last_insert_rowid(db_));
     } else if (sql::primary(rc) != SQLITE_CONSTRAINT) {
@@ -343,12 +370,18 @@ int clsUserDict::AddMany(const std::vector<NewEntry>& entries, std::vector<int32
     return sql::primary(rc);
   }
   // Merging many entries one by one would move the list many times: reload.
+  // The current entry stays current.
+  const int32_t current =
+      entryPosition_ >= 0 && static_cast<size_t>(entryPosition_) < index_.size()
+          ? index_[static_cast<size_t>(entryPosition_)].id
+          : -1;
   std::vector<Item> keep = index_;
   if (loadIndex() != kUserDictOk) {
     index_ = std::move(keep);
     for (size_t i = 0; i < entries.size(); ++i)
       if (ids[i] != -1) insertItem(entries[i].keyword, ids[i]);
   }
+  if (current != -1) entryPosition_ = indexOfId(current);
   return kUserDictOk;
 }
 

@@ -91,15 +91,17 @@ class clsUserDict {
   int32_t GetID() const;
 
   // Adds an entry; returns its new Id, or -1 (closed, read-only, keyword
-  // empty, longer than 50 characters or existing already). Counter() stays
-  // until refreshCounter.
+  // empty, longer than 50 characters or existing already, Ids used up).
+  // Counter() stays until refreshCounter; the current entry stays current
+  // (its position grows by one when the new keyword sorts before it).
   int32_t Add(const std::string& keyword, const std::string& body, bool markup);
 
   // Adds many entries in one transaction, durable when it returns. ids gets
   // one value per entry: its new Id, or -1 when the field rules refuse it
   // (the others are stored). Returns 0, or an SQLite code when the
-  // transaction fails (nothing is stored then). Counter() stays until
-  // refreshCounter.
+  // transaction fails (nothing is stored then; 13 when the Ids are used
+  // up). Counter() stays until refreshCounter; the current entry stays
+  // current.
   struct NewEntry {
     std::string keyword;
     std::string body;
@@ -153,7 +155,8 @@ class clsUserDict {
   int32_t firstBeginningWith(size_t from, const std::string& text) const;
   int32_t findExact(const std::string& text) const;
   int32_t positionOfId(int32_t id) const;
-  void insertItem(const std::string& keyword, int32_t id);
+  int32_t indexOfId(int32_t id) const;  // by scanning the list; -1
+  size_t insertItem(const std::string& keyword, int32_t id);  // returns its place
   void eraseId(int32_t id);
   int64_t dataVersion() const;
 

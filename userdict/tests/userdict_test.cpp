@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -258,6 +260,64 @@ TEST_F(UserDictTest, AddUpdateDeleteAndRefresh) {
   clsUserDict again;
   ASSERT_EQ(again.OpenDB(path("e")), 0);
   EXPECT_EQ(again.Counter(), 0);
+}
+
+// Until refreshCounter the count stays, but the current entry must stay the
+// entry that was current: the caller may read or change it by its Id.
+TEST_F(UserDictTest, AddingKeepsTheCurrentEntry) {
+  clsUserDict d;
+  make(d, "cur", "English", {"b", "d", "f"});
+  ASSERT_EQ(d.search("d"), 0);
+  const int32_t idD = d.GetID();
+  ASSERT_GT(d.Add("a", "x", false), 0);  // sorts before the current entry
+  ASSERT_GT(d.Add("z", "x", false), 0);  // and after it
+  std::vector<clsUserDict::NewEntry> more = {{"c", "x"}, {"e", "x"}};
+  std::vector<int32_t> ids;
+  ASSERT_EQ(d.AddMany(more, ids), 0);
+  EXPECT_EQ(d.Counter(), 3);
+  EXPECT_EQ(d.GetID(), idD);
+  EXPECT_EQ(d.GetFrom(), "d");
+  EXPECT_EQ(d.keywordExists("a"), 0);  // added entries are known at once
+  d.refreshCounter();
+  EXPECT_EQ(d.Counter(), 7);
+  EXPECT_EQ(d.indexWhere(), 3);
+  EXPECT_EQ(d.GetFrom(), "d");
+}
+
+// Ids are 32-bit: rows numbered beyond are neither handed out nor read.
+TEST_F(UserDictTest, IdsBeyond32BitsAreRefused) {
+  clsUserDict d;
+  make(d, "ids", "English", {"a"});
+  d.CloseDB();
+  auto raw = [&](const char* sqlText) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path("ids.mdb").c_str(), &db), SQLITE_OK);
+    // Keyword comparisons of the file need its collation; byte order does
+    // for these few rows.
+    sqlite3_create_collation(db, "oru_en", SQLITE_UTF8, nullptr,
+                             [](void*, int na, const void* a, int nb, const void* b) {
+                               const int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
+                               return c != 0 ? c : na - nb;
+                             });
+    EXPECT_EQ(sqlite3_exec(db, sqlText, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  };
+  raw("UPDATE sqlite_sequence SET seq = 2147483647 WHERE name = 'Dict'");
+  ASSERT_EQ(d.OpenDB(path("ids")), 0);
+  EXPECT_EQ(d.Add("b", "x", false), -1);
+  std::vector<clsUserDict::NewEntry> more = {{"c", "x"}};
+  std::vector<int32_t> ids;
+  EXPECT_EQ(d.AddMany(more, ids), SQLITE_FULL);
+  EXPECT_EQ(ids, std::vector<int32_t>{-1});
+  d.CloseDB();
+  ASSERT_EQ(d.OpenDB(path("ids")), 0);
+  EXPECT_EQ(d.Counter(), 1);
+  d.CloseDB();
+
+  raw("INSERT INTO Dict (\"From\", Id) VALUES ('big', 4294967297)");
+  const std::string before = readAll(path("ids.mdb"));
+  EXPECT_EQ(d.OpenDB(path("ids")), kUserDictNotADictionary);
+  EXPECT_EQ(readAll(path("ids.mdb")), before);
 }
 
 TEST_F(UserDictTest, RefreshPicksUpOtherConnections) {
