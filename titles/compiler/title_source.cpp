@@ -1,11 +1,13 @@
 // Parser of the title source format (docs/title-source.md).
 #include "titles/compiler/title_source.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "lang/collation.h"
+#include "titles/engine/mvengine.h"
 #include "titles/engine/title_format.h"
 
 namespace oru::titlec {
@@ -22,6 +24,7 @@ struct TopicDraft {
   std::vector<std::string> lines;   // body paragraphs
   std::vector<size_t> lineNumbers;  // source line of each paragraph
   std::vector<KeywordLine> keywords;
+  int64_t paragraphs = 0;  // paragraphs of the text so far (a line may hold <br>)
 };
 
 std::string trim(std::string_view s) {
@@ -168,7 +171,7 @@ bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSp
           error = lineError(lineNo, "a topic title cannot contain a tab");
           return false;
         }
-        topics.push_back(TopicDraft{arg, {}, {}, {}});
+        topics.push_back(TopicDraft{arg, {}, {}, {}, 0});
       } else if (word == "@keyword" || word.rfind("@keyword[", 0) == 0) {
         if (topics.empty()) {
           error = lineError(lineNo, "@keyword outside a topic (write @topic first)");
@@ -191,7 +194,7 @@ bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSp
           return false;
         }
         TopicDraft& t = topics.back();
-        const auto place = static_cast<int64_t>(t.lines.size());
+        const int64_t place = t.paragraphs;
         if (place > mv::format::kMaxPlace) {
           error = lineError(lineNo, "a keyword can lead at most to paragraph 255 of its topic");
           return false;
@@ -214,6 +217,10 @@ bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSp
     }
     TopicDraft& t = topics.back();
     if (line.empty() && t.lines.empty()) continue;  // blank lines before the text
+    // The line is one paragraph, and one more after each line break its
+    // markup writes (<br>), as the engine counts the places of a topic.
+    const std::string plain = mv::markupToPlainText(line);
+    t.paragraphs += 1 + std::count(plain.begin(), plain.end(), '\n');
     t.lines.push_back(std::move(line));
     t.lineNumbers.push_back(lineNo);
   }

@@ -77,6 +77,37 @@ TEST(TitleSource, BodiesKeywordsAndJumps) {
   EXPECT_EQ(spec.baggage.at("info.txt"), "source=Czech\r\n");
 }
 
+// A keyword leads to the paragraph that follows it as the engine counts
+// paragraphs: a line break written inside a line (<br>) starts one too.
+TEST(TitleSource, KeywordPlacesCountLineBreaksInsideLines) {
+  ScratchDir dir;
+  const std::string src = "@topic t\n@keyword top\none<br>two\n@keyword third\nthree \\<br> still three\n"
+                          "@keyword fourth\nfour\n";
+  const std::string path = dir.file("places.txt");
+  oru::testing::writeBytes(path, src);
+  std::string error;
+  ASSERT_EQ(compileTitleSource(path, dir.file("places.m14"), error), 0) << error;
+  using namespace oru::mv;
+  const HTitle t = hMVTitleOpen(dir.file("places.m14"));
+  ASSERT_NE(t, 0u);
+  const HWordWheel w = hMVWordWheelOpenTitle(t, "|0");
+  const HView v = hMVViewCreate();
+  MVViewSetTitle(v, t);
+  std::string text;
+  ASSERT_EQ(nMVTopicGetText(t, 0, text), kErrNone);
+  EXPECT_EQ(text, "one\ntwo\nthree <br> still three\nfour");
+  for (const auto& [keyword, paragraph] : {std::pair{"top", 0}, std::pair{"third", 2}, std::pair{"fourth", 3}}) {
+    SCOPED_TRACE(keyword);
+    std::vector<uint32_t> addrs;
+    ASSERT_EQ(lMVKeyIndexGetAddrs(w, keyword, 0, 1, addrs), 1);
+    MVPoint pt;
+    ASSERT_TRUE(fMVScrollToAddr(v, addrs[0], pt));
+    EXPECT_EQ(MVViewGetScroll(v), paragraph);
+  }
+  MVViewDestroy(v);
+  MVTitleClose(t);
+}
+
 TEST(TitleWriter, RefusesWhatTheFormatCannotHold) {
   const struct {
     const char* name;
