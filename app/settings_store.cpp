@@ -87,6 +87,15 @@ ReadStatus readWhole(const std::string& path, std::string& out, std::string& err
   return ReadStatus::Ok;
 }
 
+bool fsyncDir(const std::string& dir, std::string& error) {
+  Fd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (d.get() < 0 || ::fsync(d.get()) != 0) {
+    error = errnoText("cannot flush directory " + dir, errno);
+    return false;
+  }
+  return true;
+}
+
 bool makeDirs(const std::string& dir, std::string& error) {
   struct stat st{};
   if (::stat(dir.c_str(), &st) == 0) {
@@ -96,11 +105,14 @@ bool makeDirs(const std::string& dir, std::string& error) {
   }
   const std::string parent = dirName(dir);
   if (parent != dir && !makeDirs(parent, error)) return false;
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+  if (::mkdir(dir.c_str(), 0700) != 0) {
+    if (errno == EEXIST) return true;  // made by another process meanwhile
     error = errnoText("cannot create " + dir, errno);
     return false;
   }
-  return true;
+  // A file written into a new directory is durable only when the
+  // directory's own entry is: flush the parent once, when the entry is made.
+  return fsyncDir(parent, error);
 }
 
 // Holds an exclusive flock on "<path>.lock" while it lives.
@@ -169,15 +181,6 @@ std::string writeTarget(const std::string& path) {
     if (::realpath(path.c_str(), buf) != nullptr) return buf;
   }
   return path;
-}
-
-bool fsyncDir(const std::string& dir, std::string& error) {
-  Fd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (d.get() < 0 || ::fsync(d.get()) != 0) {
-    error = errnoText("cannot flush directory " + dir, errno);
-    return false;
-  }
-  return true;
 }
 
 // Writes bytes to a temporary file beside `path`, flushes it, renames it over
