@@ -3,6 +3,12 @@
 // read-modify-write, fsync, rename, directory fsync).
 // Targets: read < 50 us, write < 3 ms (medians). BM_DiskFloorDurableReplace
 // measures what the disk alone costs for the same durable replace.
+//
+// The write benchmarks time one write per sample (one iteration, many
+// repetitions), so their "median" row is the median of single writes. On a
+// shared disk a few flushes take tens of milliseconds; an average over many
+// writes in one sample would be ruled by those and say little about a
+// typical write.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -73,15 +79,22 @@ void BM_ReadFlagOf300(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFlagOf300)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// Single writes timed one by one (see the top of this file).
+constexpr int kWriteSamples = 200;
+
 void BM_WriteOneValueDurably(benchmark::State& state) {
   Store store;
   std::int32_t i = 0;
   for (auto _ : state) {
-    // A new value each time, so that every call really writes the file.
+    // A value the file does not hold yet, so that the call really writes.
     if (!oru::regWriteLong("Status\\Window", "left", ++i)) state.SkipWithError("write failed");
   }
 }
-BENCHMARK(BM_WriteOneValueDurably)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WriteOneValueDurably)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kWriteSamples)
+    ->ReportAggregatesOnly(true);
 
 // The disk's own floor for a durable replace of a file of the same size
 // (write, fsync, rename, directory fsync), without any settings work: the
@@ -103,7 +116,11 @@ void BM_DiskFloorDurableReplace(benchmark::State& state) {
     if (!oru::settings_store::writeFileAtomically(copy, bytes, 0600, error)) state.SkipWithError("write failed");
   }
 }
-BENCHMARK(BM_DiskFloorDurableReplace)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DiskFloorDurableReplace)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kWriteSamples)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
