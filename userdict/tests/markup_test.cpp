@@ -17,9 +17,13 @@ const std::string kOpen = "\\deflang1029\\pard\\li142" + kBold + " ";
 TEST(Markup, FramingTexts) {
   const std::string& p = getRTFPrefix();
   EXPECT_EQ(p.size(), 329u);
-  EXPECT_EQ(p.rfind("{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fnil MS Sans Serif;}", 0), 0u);
-  EXPECT_NE(p.find("{\\f5\\froman\\fprq2\\fcharset2 Oru Symbol;}}\r\n{\\colortbl"), std::string::npos);
-  EXPECT_EQ(p.substr(p.size() - 53),
+  EXPECT_EQ(p,
+            "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fnil MS Sans Serif;}"
+            "{\\f1\\froman\\fcharset2 Symbol;}"
+            "{\\f2\\fswiss\\fprq2\\fcharset238 System;}"
+            "{\\f3\\fswiss\\fcharset238{\\*\\fname MS Sans Serif;}MS Shell Dlg;}"
+            "{\\f4\\fswiss\\fprq2\\fcharset238 Oru Normal;}"
+            "{\\f5\\froman\\fprq2\\fcharset2 Oru Symbol;}}\r\n"
             "{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;}\r\n");
   EXPECT_EQ(getRTFSuffix(), "\\par }");
   EXPECT_EQ(getRTFEmptyText(), "\\deflang1029\\pard\\li142\\plain\\lang1024\\f4\\fs20\\cf0 ");
