@@ -319,7 +319,7 @@ std::string markupToPlainText(std::string_view markup, std::vector<MVHotspot>* h
                               std::vector<std::pair<int32_t, int32_t>>* jumpTargets = nullptr);
 
 // VA encoding of (topic number, place); 0 when the topic number is negative
-// or too large (more than 16,777,214) or the place is outside 0..255.
+// or too large (more than 16,777,213) or the place is outside 0..255.
 uint32_t encodeVA(int32_t topicNumber, int32_t place);
 
 }  // namespace oru::mv

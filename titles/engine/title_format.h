@@ -18,8 +18,10 @@ inline constexpr int32_t kFormatVersion = 1;
 // Fixed page size, so that the same input always gives the same bytes.
 inline constexpr int kPageSize = 4096;
 
-// Largest topic count the VA encoding holds: ((n + 1) << 8) must fit 32 bits.
-inline constexpr int64_t kMaxTopics = 0xFFFFFE + 1;  // numbers 0 .. 16,777,214
+// Largest topic count the VA encoding holds: ((n + 1) << 8) | 255 must fit
+// 32 bits and must not be 0xFFFFFFFF, which as a signed VA reads as -1 (the
+// position record's "not yet worked out").
+inline constexpr int64_t kMaxTopics = 0xFFFFFE;  // numbers 0 .. 16,777,213
 inline constexpr int32_t kMaxPlace = 255;
 // Largest text or blob SQLite stores in one value by default.
 inline constexpr int64_t kMaxValueBytes = 1000000000;

@@ -127,7 +127,10 @@ TEST_F(EngineTest, KeywordsLeadToAddressesAndPlaces) {
   EXPECT_EQ(vaMVConvertTopicNumber(title_, -1), 0u);
   EXPECT_EQ(lMVTopicNumberFromVA(title_, encodeVA(3, 7)), 3);
   EXPECT_EQ(encodeVA(0, 256), 0u);
-  EXPECT_EQ(encodeVA(16777215, 0), 0u);
+  EXPECT_EQ(encodeVA(16777214, 0), 0u);
+  // No VA reads as -1, the position record's "not yet worked out".
+  EXPECT_EQ(encodeVA(16777213, 255), 0xFFFFFEFFu);
+  EXPECT_EQ(encodeVA(16777214, 255), 0u);
 }
 
 TEST_F(EngineTest, NamedIndexesOpenWithOrWithoutTheBar) {
