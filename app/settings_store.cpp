@@ -173,14 +173,21 @@ std::string describe(const settings_file::ParseResult& p) {
   return p.errorLine > 0 ? "line " + std::to_string(p.errorLine) + ": " + p.error : p.error;
 }
 
-// The file that a write replaces: the target of a symbolic link, else path.
+// The file that a write replaces: the final target of a symbolic link (also
+// one that does not exist yet, e.g. after a damaged target was moved aside),
+// else path.
 std::string writeTarget(const std::string& path) {
-  struct stat st{};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char buf[PATH_MAX];
-    if (::realpath(path.c_str(), buf) != nullptr) return buf;
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {  // 40: the kernel's own limit
+    struct stat st{};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return current;
+    link.resize(static_cast<std::size_t>(n));
+    current = link[0] == '/' ? link : dirName(current) + "/" + link;
   }
-  return path;
+  return current;
 }
 
 // Writes bytes to a temporary file beside `path`, flushes it, renames it over

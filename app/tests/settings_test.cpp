@@ -342,6 +342,22 @@ TEST_F(SettingsTest, SymlinkedFileKeepsItsLink) {
   EXPECT_NE(readFile(real).find("\"mode\"=\"top\""), std::string::npos);
 }
 
+// A damaged target is moved aside; the link then points nowhere, and the next
+// write must recreate the target rather than replace the link.
+TEST_F(SettingsTest, LinkToDamagedFileIsKeptAcrossRecovery) {
+  fs::create_directories(config_ + "/oru6");
+  fs::create_directories(root_ + "/dotfiles");
+  const std::string real = root_ + "/dotfiles/settings.reg";
+  writeFile(real, "garbage\n");
+  fs::create_symlink("../../dotfiles/settings.reg", settingsFile());  // relative link
+  EXPECT_EQ(regReadString("Status", "mode", "normal"), "normal");
+  EXPECT_EQ(readFile(real + ".bad"), "garbage\n");
+  ASSERT_TRUE(regWriteString("Status", "mode", "top"));
+  EXPECT_TRUE(fs::is_symlink(settingsFile()));
+  EXPECT_NE(readFile(real).find("\"mode\"=\"top\""), std::string::npos);
+  EXPECT_EQ(regReadString("Status", "mode", "normal"), "top");
+}
+
 // Two processes writing at once lose nothing: every write is a locked
 // read-modify-write.
 TEST_F(SettingsTest, ConcurrentWritersLoseNothing) {
