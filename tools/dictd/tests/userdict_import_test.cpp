@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unicode/unistr.h>
+
 #include "userdict/markup.h"
 #include "userdict/userdict.h"
 
@@ -60,19 +62,26 @@ TEST(DictdImport, CzechSourceAndMergedHeadwords) {
   dict.info["info"] = "Edition: 0.2\nPublisher: Someone.\n  Copyright (C) 2001-2019 by us\n";
   for (const char* h : {"ihned", "chata", "hrad", "dům", "čaj", "cesta", "Cesta"})
     dict.entries.push_back({h, {std::string("def of ") + h}, h});
+  // The keyword limit counts characters: 50 two-byte letters fit.
+  std::string wide50, wide51;
+  for (int i = 0; i < 50; ++i) wide50 += "ž";
+  wide51 = wide50 + "ž";
   dict.entries.push_back({std::string(51, 'x'), {"too long"}, ""});
+  dict.entries.push_back({wide50, {"fits"}, ""});
+  dict.entries.push_back({wide51, {"too long"}, ""});
 
   ImportReport report;
   std::string error;
   ASSERT_EQ(importToUserDict(dict, (dir / "cz").string(), report, error), 0) << error;
   EXPECT_EQ(report.path, (dir / "cz.mdb").string());
-  EXPECT_EQ(report.stored, 6u);
+  EXPECT_EQ(report.stored, 7u);
   EXPECT_EQ(report.merged, 1u);
-  EXPECT_EQ(report.tooLong, std::vector<std::string>{std::string(51, 'x')});
+  EXPECT_EQ(report.tooLong, (std::vector<std::string>{std::string(51, 'x'), wide51}));
 
   clsUserDict d;
   ASSERT_EQ(d.OpenDB((dir / "cz").string()), 0);
-  EXPECT_EQ(keywords(d), (std::vector<std::string>{"cesta", "čaj", "dům", "hrad", "chata", "ihned"}));
+  EXPECT_EQ(keywords(d),
+            (std::vector<std::string>{"cesta", "čaj", "dům", "hrad", "chata", "ihned", wide50}));
   EXPECT_EQ(d.langSrc, "Czech");
   EXPECT_EQ(d.dictNameLong, "Test Czech-English");
   EXPECT_EQ(d.dictNameShort, "test-ces-eng");
@@ -90,7 +99,7 @@ TEST(DictdImport, CzechSourceAndMergedHeadwords) {
   EXPECT_NE(error.find("exists"), std::string::npos);
   clsUserDict reopened;
   ASSERT_EQ(reopened.OpenDB((dir / "cz").string()), 0);
-  EXPECT_EQ(reopened.Counter(), 6);
+  EXPECT_EQ(reopened.Counter(), 7);
   fs::remove_all(dir);
 }
 
@@ -133,8 +142,17 @@ TEST_F(FreeDictImport, StoresEveryHeadwordThatFits) {
   EXPECT_EQ(report_.stored + report_.tooLong.size() + report_.merged + report_.refused.size(),
             dict_.entries.size());
   EXPECT_TRUE(report_.refused.empty());
-  EXPECT_GE(report_.tooLong.size(), 28u);
-  for (const std::string& h : report_.tooLong) EXPECT_GT(h.size(), 50u) << h;
+  // Headwords are taken as the definitions show them, with their
+  // punctuation ("Organization of Petroleum Exporting Countries /OPEC/"):
+  // 37 are longer than 50 characters, 28 of them already in the reduced
+  // form of the index.
+  EXPECT_EQ(report_.tooLong.size(), 37u);
+  size_t longInIndex = 0;
+  for (const std::string& h : report_.tooLong) {
+    EXPECT_GT(icu::UnicodeString::fromUTF8(h).countChar32(), 50) << h;
+    if (icu::UnicodeString::fromUTF8(reduceHeadword(h)).countChar32() > 50) ++longInIndex;
+  }
+  EXPECT_EQ(longInIndex, 28u);
   EXPECT_EQ(d_.Counter(), static_cast<int32_t>(report_.stored));
   EXPECT_EQ(d_.langSrc, "English");
   EXPECT_EQ(d_.langDest, "Czech");
