@@ -130,30 +130,24 @@ struct TitleData {
   sql::Stmt topicStmt, titleStmt, baggageStmt, matchStmt, hitsStmt;
   bool hitsFunctionReady = false;
 
-  // Body markup of a topic; false when the topic cannot be read.
+  // Body markup / title of a topic; false when the topic cannot be read.
   bool body(int32_t topic, std::string& out) {
-    out.clear();
-    if (topic < 0 || topic >= topicCount) return false;
-    if (!topicStmt && topicStmt.prepare(db.get(), "SELECT body FROM topics WHERE number = ?1") != SQLITE_OK)
-      return false;
-    topicStmt.reset();
-    topicStmt.bind(1, topic);
-    if (topicStmt.step() != SQLITE_ROW) return false;
-    out = std::string(topicStmt.colBytes(0));
-    topicStmt.reset();
-    return true;
+    return topicColumn(topicStmt, "SELECT body FROM topics WHERE number = ?1", topic, out);
+  }
+  bool title(int32_t topic, std::string& out) {
+    return topicColumn(titleStmt, "SELECT title FROM topics WHERE number = ?1", topic, out);
   }
 
-  bool title(int32_t topic, std::string& out) {
+  // One column of a topic's row through st (prepared from sqlText once).
+  bool topicColumn(sql::Stmt& st, const char* sqlText, int32_t topic, std::string& out) {
     out.clear();
     if (topic < 0 || topic >= topicCount) return false;
-    if (!titleStmt && titleStmt.prepare(db.get(), "SELECT title FROM topics WHERE number = ?1") != SQLITE_OK)
-      return false;
-    titleStmt.reset();
-    titleStmt.bind(1, topic);
-    if (titleStmt.step() != SQLITE_ROW) return false;
-    out = std::string(titleStmt.colBytes(0));
-    titleStmt.reset();
+    if (!st && st.prepare(db.get(), sqlText) != SQLITE_OK) return false;
+    st.reset();
+    st.bind(1, topic);
+    if (st.step() != SQLITE_ROW) return false;
+    out = std::string(st.colBytes(0));
+    st.reset();
     return true;
   }
 
