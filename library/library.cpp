@@ -156,6 +156,7 @@ void clsLibrary::releaseCatalogue(bool retain) {
   }
   dicts_.clear();
   stamps_.clear();
+  opened_.clear();
   if (!currentName_.empty()) settings::storeLastDict(currentName_);
   if (mView_ && !mView_->titleFile().empty()) mView_->setTitleFile("");
 }
@@ -237,8 +238,7 @@ int clsLibrary::AddMediaView(const std::string& path) {
     int32_t topicNo = settings::positionTopicNo(name);
     if (topicNo < 0 || topicNo >= t.indexNumOf()) topicNo = 0;
     t.indexGoto(topicNo);
-    dicts_.push_back(std::move(e));
-    stamps_.push_back(stamp);
+    addEntry(std::move(e), stamp);
     return 0;
   }
   auto t = std::make_unique<clsMediaView>();
@@ -270,8 +270,7 @@ int clsLibrary::AddMediaView(const std::string& path) {
   if (topicNo < 0 || topicNo >= t->indexNumOf()) topicNo = 0;
   t->indexGoto(topicNo);
   e.mediaView = std::move(t);
-  dicts_.push_back(std::move(e));
-  stamps_.push_back(stamp);
+  addEntry(std::move(e), stamp);
   return 0;
 }
 
@@ -283,8 +282,7 @@ int clsLibrary::AddAccess(const std::string& path) {
     // Unchanged since the last scan: names and count are as read then.
     e.unknownTopic = e.fullTextActive = false;
     restoreUserPosition(*e.userDict, getFileNameFromPath(path));
-    dicts_.push_back(std::move(e));
-    stamps_.push_back(stamp);
+    addEntry(std::move(e), stamp);
     return 0;
   }
   auto u = std::make_unique<clsUserDict>();
@@ -308,9 +306,33 @@ int clsLibrary::AddAccess(const std::string& path) {
   // search; leaving it as the current dictionary closes it.
   restoreUserPosition(*u, getFileNameFromPath(path));
   e.userDict = std::move(u);
+  addEntry(std::move(e), stamp);
+  return 0;
+}
+
+void clsLibrary::addEntry(DictionaryEntry e, const FileStamp& stamp) {
   dicts_.push_back(std::move(e));
   stamps_.push_back(stamp);
-  return 0;
+  // A user dictionary kept from the last scan is unchanged since then, so
+  // the file it has open is the one scanned.
+  opened_.push_back(stamp);
+}
+
+void clsLibrary::useUserDict(int i) {
+  clsUserDict& u = *dicts_[i].userDict;
+  const FileStamp now = stampOf(dicts_[i].path);
+  if (u.isOpen() && now != opened_[i]) {
+    // Its file was replaced, deleted or rewritten under it: reading on, or
+    // writing to a file that is no longer at the path, would lose edits.
+    u.CloseDB();
+    stamps_[i].size = -1;  // the names are read anew at the next scan
+  }
+  if (u.isOpen()) {
+    u.refreshCounter();
+    return;
+  }
+  opened_[i] = now;
+  (void)u.OpenDB("");
 }
 
 const DictionaryEntry* clsLibrary::entry(int i) const { return valid(i) ? &dicts_[i] : nullptr; }
@@ -414,12 +436,7 @@ void clsLibrary::setDictionary(const std::string& name, bool keep) {
         mView_->highlight("");  // the last query belongs to other titles
       }
     } else {
-      clsUserDict& u = *e->userDict;
-      if (u.isOpen()) {
-        u.refreshCounter();  // kept open by a global search: take in changes
-      } else {
-        (void)u.OpenDB("");
-      }
+      useUserDict(currentIndex_);
       if (mView_) {
         mView_->setVisible(false);
         mView_->setTitleFile("");
@@ -598,21 +615,13 @@ void clsLibrary::searchGlobal(const std::string& text, int mode, clsGlobalResult
     if (e.dictType == kDictTitle) {
       (void)e.mediaView->indexFindTextGlobal(i, text, results);
     } else {
-      clsUserDict& u = *e.userDict;
       // A user dictionary asked once stays open, so that the next global
-      // search does not load its keywords again; changes made meanwhile by
-      // another connection are taken in first.
-      if (i != currentIndex_) {
-        if (u.isOpen()) {
-          u.refreshCounter();
-        } else {
-          (void)u.OpenDB("");
-        }
-      }
+      // search does not load its keywords again.
+      if (i != currentIndex_) useUserDict(i);
       // Each dictionary gets the whole text: one dictionary's shortening must
       // not shorten what the next one is asked.
       std::string copy = text;
-      (void)u.indexFindTextGlobal(i, copy, results);
+      (void)e.userDict->indexFindTextGlobal(i, copy, results);
     }
   };
   auto stopNow = [&] { return stopIfMatch && results.Counter() > 0 && results.GetMatch(0) == 0; };

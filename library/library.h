@@ -12,8 +12,10 @@
 // clsMediaView per title and one clsUserDict per user dictionary, each open
 // for the catalogue's life (a user dictionary is closed when another
 // dictionary replaces it as the current one, and opened again when it is
-// current or searched). The views and the main window are borrowed: they must
-// outlive the library or be joined anew.
+// current or searched; one whose file was replaced or deleted meanwhile is
+// closed before that use and the file now at its path opened). The views and
+// the main window are borrowed: they must outlive the library or be joined
+// anew.
 #pragma once
 
 #include <cstdint>
@@ -258,6 +260,13 @@ class clsLibrary {
   void releaseCatalogue(bool retain);
   // An entry of the last catalogue for this unchanged file, or none.
   bool takeRetained(const std::string& path, int dictType, DictionaryEntry& out);
+  // Appends a catalogue entry found in a file with that stamp.
+  void addEntry(DictionaryEntry e, const FileStamp& stamp);
+  // Readies user dictionary i for a search or for becoming current: opens it
+  // when closed; when open, closes and reopens it if the file at its path is
+  // no longer the one it opened (replaced, deleted or rewritten), else takes
+  // in the changes of other writers.
+  void useUserDict(int i);
   void readDirectories();
   void scanDirectory(const std::string& dir);
   void rebuildTabs();
@@ -267,7 +276,9 @@ class clsLibrary {
 
   std::string localPath_, sharePath_;
   std::vector<DictionaryEntry> dicts_;
-  std::vector<FileStamp> stamps_;  // one per entry of dicts_
+  std::vector<FileStamp> stamps_;  // one per entry of dicts_: the file as scanned
+  // One per entry of dicts_: the file that a user dictionary's object opened.
+  std::vector<FileStamp> opened_;
   // Entries of the catalogue before a scan, waiting to be found again.
   std::vector<std::pair<FileStamp, DictionaryEntry>> retained_;
   std::string currentName_;

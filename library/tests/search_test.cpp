@@ -225,3 +225,47 @@ TEST_F(SearchTest, HitsAreSortedAndClickingSwitchesAndHighlights) {
 
 }  // namespace
 }  // namespace oru::testing
+
+namespace oru::testing {
+namespace {
+
+// A user dictionary that the library keeps open is replaced by another file
+// (a backup put back) or deleted while the program runs: searches and edits
+// go to the file now at its path, never to the old one.
+TEST_F(SearchTest, KeptOpenUserDictionaryFollowsItsFile) {
+  clsLibrary& lib = *library_;
+  lib.setDictionary("en.m14", false);
+  const std::string elsewhere = (root_ / "elsewhere").string();
+  fs::create_directories(elsewhere);
+  makeUserDict(elsewhere, "moje", "English", "Záloha", {{"kiwi", "fruit"}});
+  fs::rename(elsewhere + "/moje.mdb", books_ + "/moje.mdb");
+
+  lib.searchGlobal("kiwi", 1, results_);
+  ASSERT_GE(results_.Counter(), 1);
+  EXPECT_EQ(results().front(), "2:kiwi:0");
+
+  lib.setDictionary("moje.mdb", false);
+  EXPECT_EQ(lib.getTopicCount(), 1);
+  ASSERT_GE(lib.userAdd("lime", "{\\rtf1 lime}", false), 0);
+  lib.userRefresh("lime", false);
+  EXPECT_EQ(lib.getKeyword(), "lime");
+  {
+    clsUserDict file;
+    ASSERT_EQ(file.OpenDB(books_ + "/moje"), 0);
+    EXPECT_EQ(file.Counter(), 2);
+    EXPECT_EQ(file.keywordExists("lime"), 1);
+  }
+  // The next scan reads the names of the new file.
+  lib.Rescan(1);
+  EXPECT_EQ(lib.GetShortName(lib.getIndex("moje.mdb")), "Záloha");
+
+  // Deleted while kept open: a global search finds nothing of it.
+  lib.setDictionary("en.m14", false);
+  lib.searchGlobal("apple", 1, results_);
+  fs::remove(books_ + "/moje.mdb");
+  lib.searchGlobal("lime", 1, results_);
+  for (const std::string& r : results()) EXPECT_NE(r.rfind("2:", 0), 0u) << r;
+}
+
+}  // namespace
+}  // namespace oru::testing
