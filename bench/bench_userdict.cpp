@@ -72,7 +72,12 @@ std::vector<std::string> sample(const std::vector<std::string>& from, size_t n, 
     std::string k = from[rng() % from.size()];
     if (prefixes) {
       if (k.size() < 5) continue;
-      k.resize(3);  // ASCII-safe enough: multi-byte starts are rare here
+      // The first three characters.
+      size_t end = 0;
+      for (int n = 0; n < 3 && end < k.size(); ++n)
+        do ++end;
+        while (end < k.size() && (static_cast<unsigned char>(k[end]) & 0xC0) == 0x80);
+      k.resize(end);
     }
     out.push_back(k);
   }
@@ -99,30 +104,19 @@ void BM_Import(benchmark::State& state) {
 }
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
-// Opening again a file that this process has opened before.
+// OpenDB with a path. Opening again a file that this process has opened
+// before (state.range(0) == 0), or a first open (1), which also runs
+// SQLite's structural check over the whole file: touching the file makes
+// every open a first one.
 void BM_OpenDB(benchmark::State& state) {
-  for (auto _ : state) {
-    oru::clsUserDict d;
-    if (d.OpenDB(fixture().base) != 0) {
-      state.SkipWithError("OpenDB failed");
-      break;
-    }
-    benchmark::DoNotOptimize(d.Counter());
-    state.PauseTiming();
-    d.CloseDB();
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_OpenDB)->Unit(benchmark::kMillisecond)->Iterations(10);
-
-// The first open of a file in a process also runs SQLite's structural check
-// over the whole file; touching the file makes every open a first one.
-void BM_OpenDBFirst(benchmark::State& state) {
+  const bool first = state.range(0) != 0;
   const std::string file = fixture().base + ".mdb";
   for (auto _ : state) {
-    state.PauseTiming();
-    fs::last_write_time(file, fs::file_time_type::clock::now());
-    state.ResumeTiming();
+    if (first) {
+      state.PauseTiming();
+      fs::last_write_time(file, fs::file_time_type::clock::now());
+      state.ResumeTiming();
+    }
     oru::clsUserDict d;
     if (d.OpenDB(fixture().base) != 0) {
       state.SkipWithError("OpenDB failed");
@@ -134,7 +128,7 @@ void BM_OpenDBFirst(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_OpenDBFirst)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenDB)->ArgName("first")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Resident memory, measured in a fresh process (this program started again
 // with --open-rss): the growth when it opens the dictionary, and its whole
@@ -184,7 +178,7 @@ void BM_SearchPrefix(benchmark::State& state) {
 BENCHMARK(BM_SearchPrefix)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A text that no keyword begins with (a keyword with "qx" appended): search
-// gives up after its bounded look past the insertion point.
+// stops at the first keyword that sorts past every text beginning so.
 void BM_SearchMissing(benchmark::State& state) {
   oru::clsUserDict d;
   if (!fixture().ok || d.OpenDB(fixture().base) != 0) {
