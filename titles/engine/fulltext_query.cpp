@@ -29,14 +29,14 @@ struct Token {
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 // True when text holds a character that the full-text tokenizer indexes
-// (letters, digits, private-use characters).
+// (letters, numbers of every kind such as "½" or "²", private-use characters).
 bool searchable(std::string_view text) {
   int32_t i = 0;
   const auto n = static_cast<int32_t>(text.size());
   while (i < n) {
     UChar32 c;
     U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), i, n, c);
-    if (c >= 0 && (u_isalnum(c) || u_charType(c) == U_PRIVATE_USE_CHAR)) return true;
+    if (c >= 0 && (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_N_MASK | U_GC_CO_MASK)) != 0) return true;
   }
   return false;
 }

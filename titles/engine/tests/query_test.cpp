@@ -40,6 +40,8 @@ TEST(QueryTranslation, OperatorsPrecedenceAndQuoting) {
       // Words without a letter or digit are left out.
       {"horse , - ...", 0, "\"horse\""},
       {"kůň", 0, "\"kůň\""},
+      // Numbers that are not digits are indexed words too.
+      {"½ OR x²", 0, "(\"½\" OR \"x²\")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.query);
