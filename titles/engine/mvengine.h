@@ -185,10 +185,10 @@ struct MVQueryError {
 // phrase), the operators AND, OR, NOT, NEAR (upper case only; lower-case
 // "and" is a word), and parentheses. Binding from strongest: NEAR, NOT, AND,
 // OR. NOT is binary ("a NOT b"; "a AND NOT b" means the same). NEAR joins
-// words or phrases that lie within `nearDistance` words of each other; its
-// operands cannot be parenthesised expressions. Words written side by side
+// words or phrases with at most `nearDistance` words between them (negative
+// counts as 0); its operands cannot be parenthesised expressions. Words written side by side
 // without an operator are joined by `defaultOperator` (0 AND, 1 OR), with the
-// binding of that operator. Words without a letter or digit are ignored.
+// binding of that operator. Words without a letter or number are ignored.
 // `flags` is reserved (pass 0). On success returns the hit list (possibly
 // empty, ordered by topic number), sets hits to its hit positions and err to
 // zeros. A rejected query returns 0 with hits = 0 and err.code non-zero.
