@@ -640,16 +640,14 @@ void clsLibrary::searchGlobal(const std::string& text, int mode, clsGlobalResult
     }
     return;
   }
-  const int n = settings::searchOrderCount();
-  if (n <= 0) return;
+  if (settings::searchOrderCount() <= 0) return;
+  // The names stored below the counter; empty items add nothing, and the
+  // stop test after them would repeat the one before.
+  const std::vector<std::string> group = settings::searchOrderItems();
   results.Clear();
-  results.SetMaxItems(n * 11);
-  for (int i = 0; i < n; ++i) {
-    std::string name = settings::searchOrderItem(i);
-    if (!name.empty()) {
-      int idx = getIndex(name);
-      if (idx != -1) ask(idx);
-    }
+  results.SetMaxItems(static_cast<int>(std::min<size_t>(group.size(), 32767)) * 11);
+  for (const std::string& name : group) {
+    if (int idx = getIndex(name); idx != -1) ask(idx);
     if (stopNow()) break;
   }
 }
@@ -687,10 +685,8 @@ int clsLibrary::fullText(const std::string& query, int scope) {
         if (dicts_[i].dictType == kDictTitle && isSameLanguage(dicts_[i].langSrc, lang)) searchOnce(i);
     }
   } else if (scope == 2) {
-    const int n = settings::fulltextDictionaryCount();
-    for (int i = 0; i < n; ++i) {
-      std::string name = settings::fulltextDictionaryItem(i);
-      if (!name.empty()) searchOnce(getIndex(name));
+    if (settings::fulltextDictionaryCount() > 0) {
+      for (const std::string& name : settings::fulltextDictionaryItems()) searchOnce(getIndex(name));
     }
   }
 

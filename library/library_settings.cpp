@@ -79,15 +79,10 @@ std::string nearDistanceText() {
 int searchOrderCount() {
   return settingNumber(regReadNumber(kSearchOrder.section, kCounter, 0));
 }
-std::string searchOrderItem(int i) {
-  return regReadString(kSearchOrder.section, valueListItemName(kSearchOrder.prefix, i), "");
-}
+std::vector<std::string> searchOrderItems() { return readValueList(kSearchOrder); }
 int fulltextDictionaryCount() {
   return settingNumber(regReadString(kFulltextDictionaries.section, kCounter, "0"));
 }
-std::string fulltextDictionaryItem(int i) {
-  return regReadString(kFulltextDictionaries.section,
-                       valueListItemName(kFulltextDictionaries.prefix, i), "");
-}
+std::vector<std::string> fulltextDictionaryItems() { return readValueList(kFulltextDictionaries); }
 
 }  // namespace oru::settings

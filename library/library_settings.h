@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace oru::settings {
 
@@ -37,11 +38,12 @@ bool stopIfMatch();
 bool defaultAND();
 std::string nearDistanceText();
 
-// The value lists, read as stored: the counter (0 when missing or not a
-// number) and item i ("" when missing).
+// The value lists: the counter (0 when missing or not a number) and the
+// non-empty items stored below it, in order. Reading the items walks what is
+// stored, so a huge counter costs nothing.
 int searchOrderCount();
-std::string searchOrderItem(int i);
+std::vector<std::string> searchOrderItems();
 int fulltextDictionaryCount();
-std::string fulltextDictionaryItem(int i);
+std::vector<std::string> fulltextDictionaryItems();
 
 }  // namespace oru::settings

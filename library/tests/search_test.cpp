@@ -269,3 +269,29 @@ TEST_F(SearchTest, KeptOpenUserDictionaryFollowsItsFile) {
 
 }  // namespace
 }  // namespace oru::testing
+
+namespace oru::testing {
+namespace {
+
+// A counter in the settings far beyond the names stored (a damaged or
+// hand-edited file) costs nothing: the stored names are asked, with room for
+// eleven results each.
+TEST_F(SearchTest, ListCountersBeyondTheStoredNames) {
+  clsLibrary& lib = *library_;
+  for (const char* counter : {"5", "2000000000"}) {
+    SCOPED_TRACE(counter);
+    ASSERT_TRUE(writeValueList("Status\\SearchOrder", "dict", {"en.m14", "moje.mdb"}));
+    ASSERT_TRUE(regWriteString("Status\\SearchOrder", "counter", counter));
+    lib.searchGlobal("apple", 2, results_);
+    EXPECT_EQ(dictsAsked(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(results_.GetMax(), 22);
+
+    ASSERT_TRUE(writeValueList("Status\\Fulltext\\Dictionaries", "dict", {"us.m14", "en.m14"}));
+    ASSERT_TRUE(regWriteString("Status\\Fulltext\\Dictionaries", "counter", counter));
+    lib.fullText("animal", 2);
+    EXPECT_EQ(tree_.keysUnder(""), (std::vector<std::string>{"I03", "I01"}));
+  }
+}
+
+}  // namespace
+}  // namespace oru::testing
