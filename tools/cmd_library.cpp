@@ -100,6 +100,14 @@ struct Session {
   clsLibrary library;
 };
 
+// text followed by blanks up to width characters (code points, so that
+// names with accents line up), and always at least one blank.
+std::string padded(const std::string& text, size_t width) {
+  size_t chars = 0;
+  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+  return text + std::string(chars < width ? width - chars : 1, ' ');
+}
+
 // Takes "--name VALUE" out of args; false when the option has no value.
 bool takeOption(std::vector<std::string>& args, const std::string& name, std::string& value,
                 bool& present) {
@@ -178,13 +186,17 @@ int runGlobal(const std::vector<std::string>& argsIn) {
     std::printf("no keywords near '%s'\n", args[0].c_str());
     return 0;
   }
+  std::printf("%s%smatch\n", padded("dictionary", 25).c_str(), padded("keyword", 33).c_str());
   for (int i = 0; i < results.Counter(); ++i) {
     int dictIndex = 0, match = 0;
     int32_t topicNo = 0;
     std::string word;
     (void)results.GetWord(i, dictIndex, word, topicNo, match);
-    std::printf("%-24s %-32s %s\n", s.library.GetFileName(dictIndex).c_str(), word.c_str(),
-                match == 0 ? "exact" : ("common " + std::to_string(match)).c_str());
+    const std::string grade = match == 0   ? "exact"
+                              : match == 1 ? "first letter"
+                                           : "first " + std::to_string(match) + " letters";
+    std::printf("%s%s%s\n", padded(s.library.GetFileName(dictIndex), 25).c_str(),
+                padded(word, 33).c_str(), grade.c_str());
   }
   return 0;
 }
@@ -235,10 +247,11 @@ int runList(const std::vector<std::string>& args) {
     const oru::DictionaryEntry* e = s.library.entry(i);
     const bool title = e->dictType == oru::kDictTitle;
     const int32_t entries = title ? e->mediaView->indexNumOf() : e->userDict->Counter();
-    std::printf("%c %2d %-24s %-6s %-20s %s -> %s, %d entries\n    %s\n",
-                i == s.library.currentIndex() ? '*' : ' ', i, s.library.GetFileName(i).c_str(),
-                title ? "title" : "user", s.library.GetShortName(i).c_str(),
-                e->langSrc.c_str(), e->langDest.c_str(), entries, s.library.GetLongName(i).c_str());
+    std::printf("%c %2d %s%-6s %s%s -> %s, %d entries\n    %s\n",
+                i == s.library.currentIndex() ? '*' : ' ', i,
+                padded(s.library.GetFileName(i), 25).c_str(), title ? "title" : "user",
+                padded(s.library.GetShortName(i), 21).c_str(), e->langSrc.c_str(),
+                e->langDest.c_str(), entries, s.library.GetLongName(i).c_str());
   }
   if (s.library.count() == 0) std::printf("no dictionaries\n");
   return 0;

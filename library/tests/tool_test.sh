@@ -28,6 +28,20 @@ expect "lookup" "^\[freedict-eng-ces.m14\] house$" lookup house
 expect "lookup shortens" "^\[freedict-eng-ces.m14\] house$" lookup housx
 expect "lookup Czech" "horse" lookup kůň --dict freedict-ces-eng.m14
 expect "group search" "slovicka.mdb" global house
+expect "match grades" "first 5 letters$" global house
+
+# Columns line up in characters, also after names with accents (Slovíčka).
+same_width() {
+  n=$(printf '%s\n' "$1" | while IFS= read -r line; do
+        printf '%s' "$line" | LC_ALL=C.UTF-8 wc -m
+      done | sort -u | wc -l)
+  [ "$n" = 1 ] || fail "$2: columns do not line up:
+$3"
+}
+out=$("$tool" list)
+same_width "$(printf '%s\n' "$out" | grep ' -> ' | sed 's/ [A-Za-z]* -> .*//')" list "$out"
+out=$("$tool" global house)
+same_width "$(printf '%s\n' "$out" | sed 's/\(exact\|first .*\|match\)$//')" global "$out"
 expect "language search" "exact" global kůň --lang --dict freedict-ces-eng.m14
 expect "full text" "white horse" fulltext "horse AND white" --scope 0 --dict freedict-eng-ces.m14
 "$tool" lookup house --dict nothere.mdb >/dev/null 2>&1 && fail "unknown --dict succeeded"
