@@ -26,7 +26,7 @@ class KeywordCollator;
 // expects. Changes made by another connection are picked up at
 // refreshCounter and on reopening.
 //
-// Every Add, update and Delete is durable when it returns (SQLite rollback
+// Every Add, update and Delete is durable when it returns (SQLite
 // write-ahead log, synchronous FULL). Single-threaded.
 class clsUserDict {
  public:
