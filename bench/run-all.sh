@@ -1,0 +1,15 @@
+#!/bin/sh
+# Runs every benchmark once, one after another, and keeps the output in
+# build/bench-results/. Medians of 5 repetitions; the README's performance
+# table quotes these. Usage: bench/run-all.sh [benchmark-name...]
+set -eu
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+out=build/bench-results
+mkdir -p "$out"
+names=${*:-"bench_settings bench_lang bench_richtext bench_userdict bench_engine bench_titles bench_library"}
+for b in $names; do
+  echo "== $b" >&2
+  build/bench/$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    2>&1 | tee "$out/$b.txt"
+done
