@@ -207,6 +207,14 @@ void appendQuoted(std::string& out, std::string_view s) {
   const auto len = static_cast<std::int32_t>(s.size());
   std::int32_t i = 0;
   while (i < len) {
+    // Printable ASCII other than '\\' and '"' is copied a run at a time.
+    std::int32_t run = i;
+    while (run < len && p[run] >= 0x20 && p[run] < 0x7F && p[run] != '\\' && p[run] != '"') ++run;
+    if (run > i) {
+      out.append(s.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(run - i)));
+      i = run;
+      continue;
+    }
     const std::uint8_t b = p[i];
     if (b >= 0x80) {
       const std::int32_t start = i;
@@ -229,14 +237,10 @@ void appendQuoted(std::string& out, std::string_view s) {
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
-      default:
-        if (b < 0x20 || b == 0x7F) {
-          out += "\\x";
-          out += kHex[b >> 4];
-          out += kHex[b & 15];
-        } else {
-          out += static_cast<char>(b);
-        }
+      default:  // the other control characters
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
     }
   }
   out += '"';
