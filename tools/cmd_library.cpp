@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -348,32 +349,25 @@ int runDemoLibrary(const std::vector<std::string>& argsIn) {
   }
   int failures = 0;
 #ifdef ORU_HAVE_TITLE_COMPILER
-  if (oru::fileExists(engCes)) {
-    std::printf("  %s: kept\n", engCes.c_str());
-  } else {
+  using Compile = int (*)(const oru::dictd::Dictionary&, const std::string&, std::string&,
+                          const std::function<void(size_t, size_t)>&);
+  // Compiles one title unless it is there already (titles are written
+  // beside their name and moved into place, so one that exists is whole).
+  auto makeTitle = [&](const std::string& path, const char* what, Compile compile) {
+    if (oru::fileExists(path)) {
+      std::printf("  %s: kept\n", path.c_str());
+      return;
+    }
     std::string error;
-    if (oru::compileDictdTitle(data, engCes, error, [](size_t d, size_t t) {
-          progressLine("English-Czech title", d, t);
-        }) != 0) {
+    if (compile(data, path, error, [what](size_t d, size_t t) { progressLine(what, d, t); }) != 0) {
       std::fprintf(stderr, "demo-library: %s\n", error.c_str());
       ++failures;
-    } else {
-      std::printf("  %s: English-Czech title, %zu headwords\n", engCes.c_str(), data.entries.size());
+      return;
     }
-  }
-  if (oru::fileExists(cesEng)) {
-    std::printf("  %s: kept\n", cesEng.c_str());
-  } else {
-    std::string error;
-    if (oru::compileInvertedDictdTitle(data, cesEng, error, [](size_t d, size_t t) {
-          progressLine("Czech-English title", d, t);
-        }) != 0) {
-      std::fprintf(stderr, "demo-library: %s\n", error.c_str());
-      ++failures;
-    } else {
-      std::printf("  %s: Czech-English title\n", cesEng.c_str());
-    }
-  }
+    std::printf("  %s: %s, from %zu FreeDict headwords\n", path.c_str(), what, data.entries.size());
+  };
+  makeTitle(engCes, "English-Czech title", oru::compileDictdTitle);
+  makeTitle(cesEng, "Czech-English title", oru::compileInvertedDictdTitle);
 #else
   std::fprintf(stderr, "demo-library: the title compiler is not built; no titles made\n");
   ++failures;
