@@ -49,23 +49,23 @@ class LibraryFixture : public ::testing::Test {
   // A title: one topic per entry (its title is the keyword), keyword index "0".
   void makeTitle(const std::string& dir, const std::string& file, const std::string& lang,
                  const std::string& shortName, const Entries& entries) {
-    titlec::TitleSpec spec;
-    spec.sourceLanguage = lang;
+    titlec::TitleSpec title;
+    title.sourceLanguage = lang;
     for (size_t i = 0; i < entries.size(); ++i) {
-      spec.topics.push_back({entries[i].first, entries[i].second});
-      spec.keywords.push_back({"0", entries[i].first, static_cast<int32_t>(i), 0});
+      title.topics.push_back({entries[i].first, entries[i].second});
+      title.keywords.push_back({"0", entries[i].first, static_cast<int32_t>(i), 0});
     }
-    spec.baggage["info.txt"] = titlec::makeInfoText({{"longtitle", "Dlouhý " + shortName},
-                                                      {"longtitleengl", "Long " + shortName},
-                                                      {"title", "Střední " + shortName},
-                                                      {"titleengl", "Medium " + shortName},
-                                                      {"shorttitle", shortName},
-                                                      {"shorttitleengl", shortName + " EN"},
-                                                      {"source", lang},
-                                                      {"dest", "Czech"},
-                                                      {"copyright", "(c) " + shortName}});
+    title.baggage["info.txt"] = titlec::makeInfoText({{"longtitle", "Dlouhý " + shortName},
+                                                       {"longtitleengl", "Long " + shortName},
+                                                       {"title", "Střední " + shortName},
+                                                       {"titleengl", "Medium " + shortName},
+                                                       {"shorttitle", shortName},
+                                                       {"shorttitleengl", shortName + " EN"},
+                                                       {"source", lang},
+                                                       {"dest", "Czech"},
+                                                       {"copyright", "(c) " + shortName}});
     std::string error;
-    ASSERT_EQ(titlec::writeTitle(spec, (fs::path(dir) / file).string(), error), 0) << error;
+    ASSERT_EQ(titlec::writeTitle(title, (fs::path(dir) / file).string(), error), 0) << error;
   }
 
   // A user dictionary with markup bodies.
