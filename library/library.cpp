@@ -335,6 +335,15 @@ void clsLibrary::useUserDict(int i) {
   (void)u.OpenDB("");
 }
 
+bool clsLibrary::currentUserFileUnchanged() {
+  const FileStamp now = stampOf(dicts_[currentIndex_].path);
+  const FileStamp& was = opened_[currentIndex_];
+  // The same file, whatever its own changes did to its size and time.
+  if (now.size >= 0 && now.dev == was.dev && now.ino == was.ino) return true;
+  useUserDict(currentIndex_);
+  return false;
+}
+
 const DictionaryEntry* clsLibrary::entry(int i) const { return valid(i) ? &dicts_[i] : nullptr; }
 
 std::string clsLibrary::GetFileName(int i) const {
@@ -785,6 +794,7 @@ void clsLibrary::fullTextSetDictionary(int i) {
 
 int clsLibrary::userUpdate(int32_t id, const std::string& keyword, const std::string& body) {
   ORU_CURRENT_USERDICT_OR(1);
+  if (!currentUserFileUnchanged()) return kUserDictNotOpen;
   (void)u.rereadData();
   return u.update(id, keyword, body);
 }
@@ -807,11 +817,13 @@ int32_t clsLibrary::userKeywordExists(const std::string& keyword) {
 
 int32_t clsLibrary::userAdd(const std::string& keyword, const std::string& body, bool markup) {
   ORU_CURRENT_USERDICT_OR(-1);
+  if (!currentUserFileUnchanged()) return -1;
   return u.Add(keyword, body, markup);
 }
 
 int clsLibrary::userDelete(int32_t id) {
   ORU_CURRENT_USERDICT_OR(1);
+  if (!currentUserFileUnchanged()) return kUserDictNotOpen;
   return u.Delete(id);
 }
 

@@ -190,7 +190,10 @@ class clsLibrary {
   const std::string& lastQuery() const { return lastQuery_; }
 
   // ---- The current user dictionary (callers use these only while a user
-  // dictionary is current; otherwise they answer -1, 1 or "") ---------------
+  // dictionary is current; otherwise they answer -1, 1 or ""). userAdd,
+  // userUpdate and userDelete refuse (-1, kUserDictNotOpen) when another
+  // program replaced or deleted the dictionary's file since it was opened;
+  // the dictionary then shows the file now at its path. ----------------------
 
   int userUpdate(int32_t id, const std::string& keyword, const std::string& body);
   int32_t userGetId();
@@ -267,6 +270,12 @@ class clsLibrary {
   // no longer the one it opened (replaced, deleted or rewritten), else takes
   // in the changes of other writers.
   void useUserDict(int i);
+  // Before a change of the current user dictionary: true when the file at
+  // its path is still the one it has open. Otherwise (another program
+  // replaced or deleted it) the change must be refused, since the entry ids
+  // the caller holds belong to the old file; the dictionary then opens the
+  // file now at its path.
+  bool currentUserFileUnchanged();
   void readDirectories();
   void scanDirectory(const std::string& dir);
   void rebuildTabs();

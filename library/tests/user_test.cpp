@@ -1,6 +1,7 @@
 // The operations on the current user dictionary, the attributes of user
 // dictionaries and the Zoruvur through the library.
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "library/tests/library_fixture.h"
@@ -132,6 +133,50 @@ TEST_F(UserTest, ZoruvurWithoutBooksDirectoryFails) {
   fs::remove_all(books_);
   EXPECT_EQ(library_->memoCreate() != 0, true);
   EXPECT_FALSE(library_->memoAdd("apple", "x", 2));
+}
+
+}  // namespace
+}  // namespace oru::testing
+
+namespace oru::testing {
+namespace {
+
+// Another program replaces the current dictionary's file (a backup put
+// back). The next change is refused, since the entry id the window holds
+// belongs to the old file (in the new one it names another entry); nothing
+// is written to either file, and the dictionary then shows the new file.
+TEST_F(UserTest, ChangeRefusedWhenTheCurrentFileWasReplaced) {
+  clsLibrary& lib = *library_;
+  const std::string elsewhere = (root_ / "elsewhere").string();
+  fs::create_directories(elsewhere);
+  struct Case {
+    const char* name;
+    std::function<bool(int32_t id)> refused;
+  } cases[] = {
+      {"add", [&](int32_t) { return lib.userAdd("lime", "{\\rtf1 lime}", false) == -1; }},
+      {"update", [&](int32_t id) { return lib.userUpdate(id, "abc", "{\\rtf1 new}") != 0; }},
+      {"delete", [&](int32_t id) { return lib.userDelete(id) != 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lib.userRefresh("", false);
+    const int32_t id = lib.userGetId();
+    ASSERT_GE(id, 0);
+    makeUserDict(elsewhere, "moje", "English", "Záloha", {{"kiwi", "fruit"}});
+    fs::rename(elsewhere + "/moje.mdb", books_ + "/moje.mdb");
+
+    EXPECT_TRUE(c.refused(id));
+    lib.userRefresh("kiwi", false);
+    EXPECT_EQ(lib.getTopicCount(), 1);
+    EXPECT_EQ(lib.getKeyword(), "kiwi");
+    clsUserDict file;
+    ASSERT_EQ(file.OpenDB(books_ + "/moje"), 0);
+    EXPECT_EQ(file.Counter(), 1);
+    EXPECT_EQ(file.GetFrom(), "kiwi");
+  }
+  // Changes made from the new file's own entries go through.
+  EXPECT_GE(lib.userAdd("lime", "{\\rtf1 lime}", false), 0);
+  EXPECT_EQ(lib.userUpdate(lib.userGetId(), "kiwi", "{\\rtf1 kiwi}"), 0);
 }
 
 }  // namespace
