@@ -253,11 +253,6 @@ TEST_F(CatalogueTest, UncreatableLocalDirectoryLeavesTheShareDirectory) {
   EXPECT_EQ(lib.getDictionary(), "cz.mdb");
 }
 
-}  // namespace
-}  // namespace oru::testing
-
-namespace oru::testing {
-namespace {
 
 // A rescan keeps unchanged files open but reads changed ones anew.
 TEST_F(CatalogueTest, RescanReopensOnlyChangedFiles) {

@@ -81,6 +81,16 @@ class LibraryFixture : public ::testing::Test {
     for (const auto& [k, b] : entries) ASSERT_GE(d.Add(k, b, true), 0) << k;
   }
 
+  // Another program puts a different user dictionary file in place of
+  // books_/base.mdb (a new file, as a restored backup would be).
+  void putBackUserDict(const std::string& base, const std::string& shortName,
+                       const Entries& entries) {
+    const fs::path elsewhere = root_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    makeUserDict(elsewhere.string(), base, "English", shortName, entries);
+    fs::rename(elsewhere / (base + ".mdb"), fs::path(books_) / (base + ".mdb"));
+  }
+
   // The standard data root: two titles and two user dictionaries, one of them
   // Czech. Scan order (by file name): 0 cz.mdb, 1 en.m14, 2 moje.mdb, 3 us.m14.
   void makeStandardBooks() {

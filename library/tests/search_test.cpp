@@ -223,11 +223,6 @@ TEST_F(SearchTest, HitsAreSortedAndClickingSwitchesAndHighlights) {
   EXPECT_EQ(display_.highlighted, "");
 }
 
-}  // namespace
-}  // namespace oru::testing
-
-namespace oru::testing {
-namespace {
 
 // A user dictionary that the library keeps open is replaced by another file
 // (a backup put back) or deleted while the program runs: searches and edits
@@ -235,10 +230,7 @@ namespace {
 TEST_F(SearchTest, KeptOpenUserDictionaryFollowsItsFile) {
   clsLibrary& lib = *library_;
   lib.setDictionary("en.m14", false);
-  const std::string elsewhere = (root_ / "elsewhere").string();
-  fs::create_directories(elsewhere);
-  makeUserDict(elsewhere, "moje", "English", "Záloha", {{"kiwi", "fruit"}});
-  fs::rename(elsewhere + "/moje.mdb", books_ + "/moje.mdb");
+  putBackUserDict("moje", "Záloha", {{"kiwi", "fruit"}});
 
   lib.searchGlobal("kiwi", 1, results_);
   ASSERT_GE(results_.Counter(), 1);
@@ -267,11 +259,6 @@ TEST_F(SearchTest, KeptOpenUserDictionaryFollowsItsFile) {
   for (const std::string& r : results()) EXPECT_NE(r.rfind("2:", 0), 0u) << r;
 }
 
-}  // namespace
-}  // namespace oru::testing
-
-namespace oru::testing {
-namespace {
 
 // A counter in the settings far beyond the names stored (a damaged or
 // hand-edited file) costs nothing: the stored names are asked, with room for

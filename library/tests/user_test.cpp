@@ -135,11 +135,6 @@ TEST_F(UserTest, ZoruvurWithoutBooksDirectoryFails) {
   EXPECT_FALSE(library_->memoAdd("apple", "x", 2));
 }
 
-}  // namespace
-}  // namespace oru::testing
-
-namespace oru::testing {
-namespace {
 
 // Another program replaces the current dictionary's file (a backup put
 // back). The next change is refused, since the entry id the window holds
@@ -147,8 +142,6 @@ namespace {
 // is written to either file, and the dictionary then shows the new file.
 TEST_F(UserTest, ChangeRefusedWhenTheCurrentFileWasReplaced) {
   clsLibrary& lib = *library_;
-  const std::string elsewhere = (root_ / "elsewhere").string();
-  fs::create_directories(elsewhere);
   struct Case {
     const char* name;
     std::function<bool(int32_t id)> refused;
@@ -162,8 +155,7 @@ TEST_F(UserTest, ChangeRefusedWhenTheCurrentFileWasReplaced) {
     lib.userRefresh("", false);
     const int32_t id = lib.userGetId();
     ASSERT_GE(id, 0);
-    makeUserDict(elsewhere, "moje", "English", "Záloha", {{"kiwi", "fruit"}});
-    fs::rename(elsewhere + "/moje.mdb", books_ + "/moje.mdb");
+    putBackUserDict("moje", "Záloha", {{"kiwi", "fruit"}});
 
     EXPECT_TRUE(c.refused(id));
     lib.userRefresh("kiwi", false);
