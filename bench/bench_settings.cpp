@@ -96,9 +96,9 @@ BENCHMARK(BM_WriteOneValueDurably)
     ->Repetitions(kWriteSamples)
     ->ReportAggregatesOnly(true);
 
-// The disk's own floor for a durable replace of a file of the same size
-// (write, fsync, rename, directory fsync), without any settings work: the
-// write benchmark above cannot be faster than this.
+// The disk's own floor for a durable replace of the same file (write, fsync,
+// rename over the existing file, directory fsync), without any settings
+// work: the write benchmark above cannot be faster than this.
 void BM_DiskFloorDurableReplace(benchmark::State& state) {
   Store store;
   const std::string path = oru::settingsPath();
@@ -110,10 +110,9 @@ void BM_DiskFloorDurableReplace(benchmark::State& state) {
     while (f && (n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
     if (f) std::fclose(f);
   }
-  const std::string copy = path + ".floor";
   std::string error;
   for (auto _ : state) {
-    if (!oru::settings_store::writeFileAtomically(copy, bytes, 0600, error)) state.SkipWithError("write failed");
+    if (!oru::settings_store::writeFileAtomically(path, bytes, 0600, error)) state.SkipWithError("write failed");
   }
 }
 BENCHMARK(BM_DiskFloorDurableReplace)
