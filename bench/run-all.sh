@@ -10,6 +10,6 @@ mkdir -p "$out"
 names=${*:-"bench_settings bench_lang bench_richtext bench_userdict bench_engine bench_titles bench_library"}
 for b in $names; do
   echo "== $b" >&2
-  build/bench/$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  build/bench/$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_color=false \
     2>&1 | tee "$out/$b.txt"
 done
