@@ -4,7 +4,12 @@
 # own settings (~/.config/oru6) and dictionaries are never touched.
 set -eu
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+mkdir -p build
+echo "Building ORU6 (first time: a few minutes)..." >&2
+if ! scripts/setup.sh > build/setup.log 2>&1; then
+  cat build/setup.log >&2
+  exit 1
+fi
 DEMO="$(pwd)/build/demo"
 export XDG_CONFIG_HOME="$DEMO/config" XDG_DATA_HOME="$DEMO/data"
 TOOL=build/tools/oru6-tool
