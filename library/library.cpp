@@ -672,6 +672,7 @@ void clsLibrary::applyFullTextOptions() {
 
 int clsLibrary::fullText(const std::string& query, int scope) {
   lastQuery_ = query;
+  fullTextQueryError_ = 0;
   for (DictionaryEntry& e : dicts_) e.fullTextActive = false;
   if (tree_) tree_->clear();
   fullTextFirstHits_.clear();
@@ -713,7 +714,8 @@ void clsLibrary::fullTextSearchDictionary(const std::string& query, int i) {
   clsMediaView& t = *e.mediaView;
   const std::string titleKey = titleNodeKey(i);
 
-  (void)t.fullTextSearch(query);
+  const int32_t error = t.fullTextSearch(query);
+  if (error != 0 && fullTextQueryError_ == 0) fullTextQueryError_ = error;
   struct Hit {
     std::string key, text;
   };

@@ -188,6 +188,9 @@ class clsLibrary {
   // Makes title i current for browsing its hits (without showing an entry).
   void fullTextSetDictionary(int i);
   const std::string& lastQuery() const { return lastQuery_; }
+  // The engine's error code of the first title that refused the last
+  // full-text query (a malformed query); 0 when every title searched took it.
+  int32_t fullTextQueryError() const { return fullTextQueryError_; }
 
   // ---- The current user dictionary (callers use these only while a user
   // dictionary is current; otherwise they answer -1, 1 or ""). userAdd,
@@ -293,6 +296,7 @@ class clsLibrary {
   std::string currentName_;
   int currentIndex_ = -1;
   std::string lastQuery_;
+  int32_t fullTextQueryError_ = 0;
   // Per searched title, in search order: key and text of its first hit in
   // tree order ("" when it has none).
   std::vector<std::pair<std::string, std::string>> fullTextFirstHits_;

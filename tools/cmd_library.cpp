@@ -217,6 +217,11 @@ int runFulltext(const std::vector<std::string>& argsIn) {
   if (hasDict && !chooseDictionary(s.library, dict, "fulltext")) return 1;
   const int scope = hasScope ? std::stoi(scopeText) : 1;
   s.library.fullText(args[0], scope);
+  if (const int32_t error = s.library.fullTextQueryError(); error != 0) {
+    std::fprintf(stderr, "oru6-tool fulltext: the query is not valid (error %d): %s\n",
+                 static_cast<int>(error), args[0].c_str());
+    return 1;
+  }
   if (s.tree.nodes.empty()) {
     std::printf("no title searched (scope %d needs a current title, or a stored list for 2)\n", scope);
     return 0;

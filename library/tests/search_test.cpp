@@ -182,6 +182,18 @@ TEST_F(SearchTest, FullTextScopesFillTheTree) {
   }
 }
 
+TEST_F(SearchTest, RefusedQueryIsReportedNotTakenForNoHits) {
+  clsLibrary& lib = *library_;
+  lib.setDictionary("en.m14", false);
+  lib.fullText("animal AND (", 1);
+  EXPECT_NE(lib.fullTextQueryError(), 0);
+  EXPECT_EQ(tree_.selected, "");
+  // The next valid query clears the error.
+  lib.fullText("animal", 1);
+  EXPECT_EQ(lib.fullTextQueryError(), 0);
+  EXPECT_EQ(tree_.selected, "I01X3");
+}
+
 TEST_F(SearchTest, HitsAreSortedAndClickingSwitchesAndHighlights) {
   clsLibrary& lib = *library_;
   ASSERT_TRUE(regWriteLong("Status\\Options\\Search", "defaultAND", 0));

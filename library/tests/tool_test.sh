@@ -44,5 +44,8 @@ out=$("$tool" global house)
 same_width "$(printf '%s\n' "$out" | sed 's/\(exact\|first .*\|match\)$//')" global "$out"
 expect "language search" "exact" global kůň --lang --dict freedict-ces-eng.m14
 expect "full text" "white horse" fulltext "horse AND white" --scope 0 --dict freedict-eng-ces.m14
+out=$("$tool" fulltext "white AND (" --scope 0 --dict freedict-eng-ces.m14 2>&1) &&
+  fail "a malformed query succeeded: $out"
+printf '%s\n' "$out" | grep -q "not valid" || fail "malformed query not reported: $out"
 "$tool" lookup house --dict nothere.mdb >/dev/null 2>&1 && fail "unknown --dict succeeded"
 echo "tool test passed"
