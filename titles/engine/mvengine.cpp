@@ -784,6 +784,17 @@ void MVViewDestroy(HView view) {
   e.views.erase(view);
 }
 
+namespace {
+// Runs fn(engine, view) under the engine lock; view is null for a closed or
+// unknown handle, which fn answers with its "none" value.
+template <class Fn>
+auto withView(HView view, Fn&& fn) {
+  Engine& e = engine();
+  std::lock_guard lock(e.mutex);
+  return fn(e, Engine::find(e.views, view));
+}
+}  // namespace
+
 int32_t MVViewSetTitle(HView view, HTitle title) {
   Engine& e = engine();
   std::lock_guard lock(e.mutex);
@@ -794,10 +805,7 @@ int32_t MVViewSetTitle(HView view, HTitle title) {
 }
 
 HTitle MVViewGetTitle(HView view) {
-  Engine& e = engine();
-  std::lock_guard lock(e.mutex);
-  const View* v = Engine::find(e.views, view);
-  return v ? v->title : 0;
+  return withView(view, [](Engine&, const View* v) { return v ? v->title : HTitle{0}; });
 }
 
 bool fMVViewJump(HView view, uint32_t va, int32_t scroll) {
@@ -823,43 +831,35 @@ bool fMVScrollToAddr(HView view, uint32_t address, MVPoint& pt) {
 }
 
 uint32_t MVViewGetVA(HView view) {
-  Engine& e = engine();
-  std::lock_guard lock(e.mutex);
-  const View* v = Engine::find(e.views, view);
-  return v && v->topic >= 0 ? encodeVA(v->topic, 0) : 0;
+  return withView(view, [](Engine&, const View* v) {
+    return v && v->topic >= 0 ? encodeVA(v->topic, 0) : uint32_t{0};
+  });
 }
 
 int32_t MVViewGetTopicNumber(HView view) {
-  Engine& e = engine();
-  std::lock_guard lock(e.mutex);
-  const View* v = Engine::find(e.views, view);
-  return v ? v->topic : -1;
+  return withView(view, [](Engine&, const View* v) { return v ? v->topic : int32_t{-1}; });
 }
 
 int32_t MVViewGetScroll(HView view) {
-  Engine& e = engine();
-  std::lock_guard lock(e.mutex);
-  const View* v = Engine::find(e.views, view);
-  return v && v->topic >= 0 ? v->scroll : 0;
+  return withView(view,
+                  [](Engine&, const View* v) { return v && v->topic >= 0 ? v->scroll : int32_t{0}; });
 }
 
 bool fMVViewSetScroll(HView view, int32_t scroll) {
-  Engine& e = engine();
-  std::lock_guard lock(e.mutex);
-  View* v = Engine::find(e.views, view);
-  if (!v || v->topic < 0) return false;
-  v->scroll = std::clamp(scroll, 0, v->paragraphs - 1);
-  return true;
+  return withView(view, [scroll](Engine&, View* v) {
+    if (!v || v->topic < 0) return false;
+    v->scroll = std::clamp(scroll, 0, v->paragraphs - 1);
+    return true;
+  });
 }
 
 std::string MVViewGetTopicTitle(HView view) {
-  Engine& e = engine();
-  std::lock_guard lock(e.mutex);
-  const View* v = Engine::find(e.views, view);
-  TitleData* t = v ? e.title(v->title) : nullptr;
-  std::string out;
-  if (t && v->topic >= 0) t->title(v->topic, out);
-  return out;
+  return withView(view, [](Engine& e, const View* v) {
+    TitleData* t = v ? e.title(v->title) : nullptr;
+    std::string out;
+    if (t && v->topic >= 0) t->title(v->topic, out);
+    return out;
+  });
 }
 
 int32_t hMVSetHighlights(HView view, const MVHighlightList& list, int32_t /*flags*/, int32_t& err) {
@@ -872,10 +872,10 @@ int32_t hMVSetHighlights(HView view, const MVHighlightList& list, int32_t /*flag
 }
 
 MVHighlightList MVViewGetHighlights(HView view) {
-  Engine& e = engine();
-  std::lock_guard lock(e.mutex);
-  const View* v = Engine::find(e.views, view);
-  return v && v->topic >= 0 && v->highlights.topicNumber == v->topic ? v->highlights : MVHighlightList{};
+  return withView(view, [](Engine&, const View* v) {
+    return v && v->topic >= 0 && v->highlights.topicNumber == v->topic ? v->highlights
+                                                                         : MVHighlightList{};
+  });
 }
 
 namespace {
@@ -918,16 +918,13 @@ std::vector<MVClipboardFormat> hMVCopyAdvanced(HView view, int32_t /*flags1*/, i
 }
 
 uint64_t hwndMVGetWindow(HView view) {
-  Engine& e = engine();
-  std::lock_guard lock(e.mutex);
-  const View* v = Engine::find(e.views, view);
-  return v ? v->window : 0;
+  return withView(view, [](Engine&, const View* v) { return v ? v->window : uint64_t{0}; });
 }
 
 void MVViewSetWindow(HView view, uint64_t window) {
-  Engine& e = engine();
-  std::lock_guard lock(e.mutex);
-  if (View* v = Engine::find(e.views, view)) v->window = window;
+  withView(view, [window](Engine&, View* v) {
+    if (v) v->window = window;
+  });
 }
 
 // ---------------------------------------------------------------------------
