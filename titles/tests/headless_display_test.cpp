@@ -9,16 +9,8 @@ namespace {
 
 using testing::TempDir;
 
-class HeadlessDisplayTest : public ::testing::Test {
+class HeadlessDisplayTest : public testing::SampleTitleSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new TempDir;
-    path_ = testing::writeSample(*dir_, "sample.m14");
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(view_.setTitleFile(path_));
     title_ = view_.titleHandle();
@@ -35,13 +27,9 @@ class HeadlessDisplayTest : public ::testing::Test {
     return out;
   }
 
-  static TempDir* dir_;
-  static std::string path_;
   HeadlessTitleDisplay view_;
   mv::HTitle title_ = 0;
 };
-TempDir* HeadlessDisplayTest::dir_ = nullptr;
-std::string HeadlessDisplayTest::path_;
 
 TEST_F(HeadlessDisplayTest, TitleFileAndBlankView) {
   EXPECT_EQ(view_.titleFile(), path_);

@@ -16,24 +16,12 @@ namespace {
 
 using testing::TempDir;
 
-class MediaViewTest : public ::testing::Test {
+class MediaViewTest : public testing::SampleTitleSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new TempDir;
-    path_ = testing::writeSample(*dir_, "sample.m14");
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
   // Options given explicitly: these tests do not touch the settings store.
   static clsMediaView::QueryOptions andOptions() { return {0, 8}; }
 
-  static TempDir* dir_;
-  static std::string path_;
 };
-TempDir* MediaViewTest::dir_ = nullptr;
-std::string MediaViewTest::path_;
 
 TEST_F(MediaViewTest, ClosedObjectAnswersNone) {
   clsMediaView t(andOptions());

@@ -76,4 +76,20 @@ inline std::string writeSample(const TempDir& dir, const std::string& name,
   return path;
 }
 
+// A test suite sharing one sample title, written once per suite into its own
+// temporary directory: dir_ and path_ are valid in every test of the suite.
+class SampleTitleSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new TempDir;
+    path_ = writeSample(*dir_, "sample.m14");
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static inline TempDir* dir_ = nullptr;
+  static inline std::string path_;
+};
+
 }  // namespace oru::testing
