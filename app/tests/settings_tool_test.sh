@@ -4,21 +4,8 @@
 set -eu
 tool=$1
 data=$2
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-export XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data"
+. "$(dirname "$0")/../../tools/tests/tool_test_lib.sh"
 settings="$root/config/oru6/settings.reg"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# expect NAME PATTERN COMMAND...: the command succeeds and prints PATTERN.
-expect() {
-  name=$1 pattern=$2
-  shift 2
-  out=$("$tool" "$@" 2>&1) || fail "$name: exit status $? from: $*
-$out"
-  printf '%s\n' "$out" | grep -q -- "$pattern" || fail "$name: no '$pattern' in:
-$out"
-}
 
 expect "nothing written yet" "not written yet" show-settings
 expect "defaults" 'language *text *(not set) *default "CZ"' show-settings

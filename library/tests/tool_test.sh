@@ -3,20 +3,7 @@
 # show real look-ups. Usage: tool_test.sh PATH-TO-oru6-tool
 set -eu
 tool=$1
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-export XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# expect NAME PATTERN COMMAND...: the command succeeds and prints PATTERN.
-expect() {
-  name=$1 pattern=$2
-  shift 2
-  out=$("$tool" "$@" 2>&1) || fail "$name: exit status $? from: $*
-$out"
-  printf '%s\n' "$out" | grep -q -- "$pattern" || fail "$name: no '$pattern' in:
-$out"
-}
+. "$(dirname "$0")/../../tools/tests/tool_test_lib.sh"
 
 expect "empty library" "no dictionaries" list
 "$tool" lookup house >/dev/null 2>&1 && fail "lookup without dictionaries succeeded"

@@ -1,0 +1,18 @@
+# Shared by the oru6-tool command tests. Source it after setting $tool to the
+# oru6-tool binary: it makes a fresh root with its own settings and data
+# directories (removed on exit) and defines fail and expect.
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+export XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+# expect NAME PATTERN COMMAND...: the command succeeds and prints PATTERN.
+expect() {
+  name=$1 pattern=$2
+  shift 2
+  out=$("$tool" "$@" 2>&1) || fail "$name: exit status $? from: $*
+$out"
+  printf '%s\n' "$out" | grep -q -- "$pattern" || fail "$name: no '$pattern' in:
+$out"
+}
