@@ -96,33 +96,29 @@ void BM_CompileFreedict(benchmark::State& state) {
 }
 BENCHMARK(BM_CompileFreedict)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
+// What the catalogue does per title: open it and read its information; with
+// the main index as well when the title becomes current.
+void openTitleOnce(const std::string& path, bool withIndex) {
+  const HTitle t = hMVTitleOpen(path);
+  int64_t size = 0;
+  int32_t err = 0;
+  auto info = hMVBaggageGetFile(t, "info.txt", 1, 0, 0, size, err);
+  benchmark::DoNotOptimize(info);
+  if (withIndex) benchmark::DoNotOptimize(hMVWordWheelOpenTitle(t, "|0"));
+  MVTitleClose(t);
+}
+
 void BM_OpenAndInfo(benchmark::State& state) {
   const std::string path = titlePath(kTitles[state.range(0)]);
   state.SetLabel(kTitles[state.range(0)]);
-  for (auto _ : state) {
-    const HTitle t = hMVTitleOpen(path);
-    int64_t size = 0;
-    int32_t err = 0;
-    auto info = hMVBaggageGetFile(t, "info.txt", 1, 0, 0, size, err);
-    benchmark::DoNotOptimize(info);
-    MVTitleClose(t);
-  }
+  for (auto _ : state) openTitleOnce(path, false);
 }
 BENCHMARK(BM_OpenAndInfo)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// What the catalogue does per title: open, info, open the main index.
 void BM_OpenInfoAndIndex(benchmark::State& state) {
   const std::string path = titlePath(kTitles[state.range(0)]);
   state.SetLabel(kTitles[state.range(0)]);
-  for (auto _ : state) {
-    const HTitle t = hMVTitleOpen(path);
-    int64_t size = 0;
-    int32_t err = 0;
-    auto info = hMVBaggageGetFile(t, "info.txt", 1, 0, 0, size, err);
-    benchmark::DoNotOptimize(info);
-    benchmark::DoNotOptimize(hMVWordWheelOpenTitle(t, "|0"));
-    MVTitleClose(t);
-  }
+  for (auto _ : state) openTitleOnce(path, true);
 }
 BENCHMARK(BM_OpenInfoAndIndex)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
