@@ -40,7 +40,7 @@ std::string xdgDir(const char* var, const char* fallbackBelowHome) {
 }
 
 bool isDirectory(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -51,7 +51,8 @@ std::string appPath() {
   for (;;) {
     const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
     if (n < 0) return {};
-    if (static_cast<std::size_t>(n) < buf.size()) return std::string(buf.data(), static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) < buf.size())
+      return std::string(buf.data(), static_cast<std::size_t>(n));
     buf.resize(buf.size() * 2);
   }
 }
@@ -83,6 +84,8 @@ std::string configDir() { return xdgDir("XDG_CONFIG_HOME", "/.config") + "/oru6"
 
 std::string settingsPath() { return configDir() + "/settings.reg"; }
 
-std::string autostartPath() { return xdgDir("XDG_CONFIG_HOME", "/.config") + "/autostart/oru6.desktop"; }
+std::string autostartPath() {
+  return xdgDir("XDG_CONFIG_HOME", "/.config") + "/autostart/oru6.desktop";
+}
 
 }  // namespace oru

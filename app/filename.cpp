@@ -39,7 +39,9 @@ std::string getFileExt(std::string_view path) {
   return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot + 1));
 }
 
-std::string getFileNameFromPath(std::string_view path) { return std::string(path.substr(fileNameStart(path))); }
+std::string getFileNameFromPath(std::string_view path) {
+  return std::string(path.substr(fileNameStart(path)));
+}
 
 std::string removeFileExt(std::string_view path) {
   return std::string(path.substr(0, extensionDot(path)));

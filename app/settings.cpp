@@ -52,15 +52,16 @@ bool parseDecimal(std::string_view text, double& out) {
   if (digitsAt >= text.size()) return false;
   const char c = text[digitsAt];
   if (!((c >= '0' && c <= '9') || c == '.')) return false;
-  const auto res = std::from_chars(text.data(), text.data() + text.size(), out,
-                                   std::chars_format::general);
+  const auto res =
+      std::from_chars(text.data(), text.data() + text.size(), out, std::chars_format::general);
   return res.ec == std::errc() && res.ptr == text.data() + text.size() && std::isfinite(out);
 }
 
 // Index of a list item name: prefix followed by at least two digits without
 // extra leading zeros (the form valueListItemName writes); -1 otherwise.
 long long itemIndex(std::string_view name, std::string_view prefix) {
-  if (name.size() < prefix.size() + 2 || !settings_file::sameName(name.substr(0, prefix.size()), prefix))
+  if (name.size() < prefix.size() + 2 ||
+      !settings_file::sameName(name.substr(0, prefix.size()), prefix))
     return -1;
   const std::string_view digits = name.substr(prefix.size());
   if (digits.size() > 2 && digits[0] == '0') return -1;
@@ -77,8 +78,10 @@ long long counterOf(const Section& s) {
   const Value* c = s.find(settings::kCounter);
   if (!c) return 0;
   long long n = 0;
-  if (c->kind == ValueKind::Number) n = c->number;
-  else if (c->kind == ValueKind::Text) n = settingNumber(c->text);
+  if (c->kind == ValueKind::Number)
+    n = c->number;
+  else if (c->kind == ValueKind::Text)
+    n = settingNumber(c->text);
   return n < 0 ? 0 : n;
 }
 
@@ -98,15 +101,19 @@ std::string execQuoted(std::string_view command) {
   }
   std::string out;  // field codes start with %, and the value itself escapes '\'
   for (char c : arg) {
-    if (c == '%') out += "%%";
-    else if (c == '\\') out += "\\\\";
-    else out += c;
+    if (c == '%')
+      out += "%%";
+    else if (c == '\\')
+      out += "\\\\";
+    else
+      out += c;
   }
   return out;
 }
 
 bool isWindowsPath(std::string_view s) {
-  const bool drive = s.size() >= 3 && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z')) &&
+  const bool drive = s.size() >= 3 &&
+                     ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z')) &&
                      s[1] == ':' && (s[2] == '\\' || s[2] == '/');
   return drive || (s.size() >= 2 && s[0] == '\\' && s[1] == '\\');
 }
@@ -161,9 +168,14 @@ int regQueryValue(const RegKey& key, std::string_view name, RegValue& value) {
   const Value* v = s ? s->find(name) : nullptr;
   if (!v) return kRegNotFound;
   switch (v->kind) {
-    case ValueKind::Number: value = v->number; return kRegSuccess;
-    case ValueKind::Text: value = v->text; return kRegSuccess;
-    case ValueKind::Raw: return kRegUnsupported;
+    case ValueKind::Number:
+      value = v->number;
+      return kRegSuccess;
+    case ValueKind::Text:
+      value = v->text;
+      return kRegSuccess;
+    case ValueKind::Raw:
+      return kRegUnsupported;
   }
   return kRegUnsupported;
 }
@@ -222,7 +234,9 @@ bool regSetAutostart(bool enable, std::string command) {
       "Type=Application\n"
       "Name=ORU6\n"
       "Comment=Slovníky ORU6\n"
-      "Exec=" + execQuoted(command) + "\n"
+      "Exec=" +
+      execQuoted(command) +
+      "\n"
       "Terminal=false\n"
       "X-GNOME-Autostart-enabled=true\n";
   return settings_store::writeFileAtomically(path, entry, 0644, error);
@@ -263,7 +277,8 @@ bool writeValueList(std::string_view section, std::string_view prefix,
                     const std::vector<std::string>& items) {
   std::string norm;
   if (!settings_file::normalizeSection(section, norm)) return false;
-  if (items.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return false;
+  if (items.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    return false;
   const auto r = settings_store::updateSettings(settingsPath(), [&](SettingsData& d) {
     Section& s = d.section(norm);
     for (std::size_t i = 0; i < items.size(); ++i) {

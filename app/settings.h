@@ -45,9 +45,9 @@ using RegValue = std::variant<std::monostate, std::int32_t, std::string>;
 
 // Status codes of regQueryValue.
 inline constexpr int kRegSuccess = 0;
-inline constexpr int kRegNotFound = 2;       // no such value (or section)
-inline constexpr int kRegInvalidKey = 6;     // the key was not opened
-inline constexpr int kRegUnsupported = -1;   // a value of another registry type
+inline constexpr int kRegNotFound = 2;      // no such value (or section)
+inline constexpr int kRegInvalidKey = 6;    // the key was not opened
+inline constexpr int kRegUnsupported = -1;  // a value of another registry type
 
 // An opened section: a snapshot of its values taken by regOpenKey. Valid on
 // its own (it owns its copy); later writes are not seen through it.

@@ -1,13 +1,13 @@
 #include "app/settings_file.h"
 
-#include <unicode/ucnv.h>
 #include <unicode/uchar.h>
+#include <unicode/ucnv.h>
 #include <unicode/ustring.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -232,11 +232,21 @@ void appendQuoted(std::string& out, std::string_view s) {
     }
     ++i;
     switch (b) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:  // the other control characters
         out += "\\x";
         out += kHex[b >> 4];
@@ -263,11 +273,21 @@ bool readQuoted(std::string_view s, std::string& out, std::size_t& used, std::st
     }
     if (++i == s.size()) break;
     switch (s[i]) {
-      case '\\': out += '\\'; break;
-      case '"': out += '"'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
+      case '\\':
+        out += '\\';
+        break;
+      case '"':
+        out += '"';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
       case 'x': {
         if (i + 2 >= s.size()) {
           error = "short \\x escape";
@@ -317,11 +337,13 @@ bool relativeToRoot(std::string_view key, std::string& rel, bool allowShortHive)
   std::string_view rest;
   const auto slash = key.find('\\');
   const std::string_view hive = key.substr(0, slash);
-  if (!asciiEqualNoCase(hive, "HKEY_CURRENT_USER") && !(allowShortHive && asciiEqualNoCase(hive, "HKCU")))
+  if (!asciiEqualNoCase(hive, "HKEY_CURRENT_USER") &&
+      !(allowShortHive && asciiEqualNoCase(hive, "HKCU")))
     return false;
   if (slash == std::string_view::npos) return false;
   rest = key.substr(slash + 1);
-  const std::string_view path = kRootKey.substr(kRootKey.find('\\') + 1);  // Software\Telvan\Oru 6.0
+  const std::string_view path =
+      kRootKey.substr(kRootKey.find('\\') + 1);  // Software\Telvan\Oru 6.0
   if (rest.size() < path.size() || !sameName(rest.substr(0, path.size()), path)) return false;
   rest.remove_prefix(path.size());
   if (!rest.empty() && rest[0] != '\\') return false;
@@ -549,14 +571,18 @@ std::string serializeSettings(const SettingsData& data) {
         appendQuoted(out, v.name);
       out += '=';
       switch (v.kind) {
-        case ValueKind::Text: appendQuoted(out, v.text); break;
+        case ValueKind::Text:
+          appendQuoted(out, v.text);
+          break;
         case ValueKind::Number: {
           char buf[16];
           std::snprintf(buf, sizeof buf, "dword:%08x", static_cast<std::uint32_t>(v.number));
           out += buf;
           break;
         }
-        case ValueKind::Raw: out += v.text; break;
+        case ValueKind::Raw:
+          out += v.text;
+          break;
       }
       out += '\n';
     }
@@ -575,8 +601,8 @@ using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
 bool utf16ToUtf8(const std::u16string& in, std::string& out) {
   UErrorCode st = U_ZERO_ERROR;
   int32_t need = 0;
-  u_strToUTF8WithSub(nullptr, 0, &need, in.data(), static_cast<int32_t>(in.size()), 0xFFFD,
-                     nullptr, &st);
+  u_strToUTF8WithSub(nullptr, 0, &need, in.data(), static_cast<int32_t>(in.size()), 0xFFFD, nullptr,
+                     &st);
   if (st != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(st)) return false;
   out.assign(static_cast<std::size_t>(need), '\0');
   st = U_ZERO_ERROR;
@@ -684,7 +710,8 @@ RegExport parseRegExport(std::string_view bytes) {
       if (line == kHeader) {
         if (ansi) ansi = false;  // a version 5 header in an 8-bit file: strings are UTF-16
       } else if (!asciiEqualNoCase(line, "REGEDIT4")) {
-        r.error = "not a registry export (no \"Windows Registry Editor Version 5.00\" or REGEDIT4 line)";
+        r.error =
+            "not a registry export (no \"Windows Registry Editor Version 5.00\" or REGEDIT4 line)";
         return r;
       }
       headerSeen = true;
@@ -797,7 +824,9 @@ int applyRegChanges(const std::vector<RegChange>& changes, SettingsData& data) {
         for (auto& s : data.sections)
           if (sameName(s.name, c.section)) s.erase(c.value.name);
         break;
-      case RegChange::Op::DeleteSection: data.eraseTree(c.section); break;
+      case RegChange::Op::DeleteSection:
+        data.eraseTree(c.section);
+        break;
     }
   }
   return set;

@@ -76,8 +76,8 @@ bool sameName(std::string_view a, std::string_view b);
 struct ParseResult {
   bool ok = false;
   SettingsData data;
-  int errorLine = 0;   // 1-based line of the first fault when !ok
-  std::string error;   // what is wrong there
+  int errorLine = 0;  // 1-based line of the first fault when !ok
+  std::string error;  // what is wrong there
 };
 
 // Parses our settings file. Any fault (missing header, a line that is neither
@@ -103,10 +103,10 @@ struct RegChange {
 
 struct RegExport {
   bool ok = false;
-  std::string error;               // why the file was refused when !ok
-  std::string encoding;            // "UTF-16LE", "UTF-8" or "windows-1250"
-  std::vector<RegChange> changes;  // in file order, only keys under our root
-  int otherKeys = 0;               // values seen under other keys (ignored)
+  std::string error;                 // why the file was refused when !ok
+  std::string encoding;              // "UTF-16LE", "UTF-8" or "windows-1250"
+  std::vector<RegChange> changes;    // in file order, only keys under our root
+  int otherKeys = 0;                 // values seen under other keys (ignored)
   std::vector<std::string> skipped;  // "line N: reason" for lines not understood
 };
 

@@ -37,9 +37,7 @@ class Fd {
   int fd_;
 };
 
-std::string errnoText(const std::string& what, int err) {
-  return what + ": " + std::strerror(err);
-}
+std::string errnoText(const std::string& what, int err) { return what + ": " + std::strerror(err); }
 
 std::string dirName(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -60,7 +58,7 @@ ReadStatus readWhole(const std::string& path, std::string& out, std::string& err
     error = errnoText("cannot open " + path, errno);
     return ReadStatus::Failed;
   }
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd.get(), &st) != 0) {
     error = errnoText("cannot stat " + path, errno);
     return ReadStatus::Failed;
@@ -97,7 +95,7 @@ bool fsyncDir(const std::string& dir, std::string& error) {
 }
 
 bool makeDirs(const std::string& dir, std::string& error) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(dir.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return true;
     error = dir + " is not a directory";
@@ -146,7 +144,7 @@ bool moveAside(const std::string& path, std::string& movedTo, std::string& error
   for (int n = 0; n < 10000; ++n) {
     std::string bad = path + ".bad";
     if (n > 0) bad += "." + std::to_string(n);
-    struct stat st{};
+    struct stat st {};
     if (::lstat(bad.c_str(), &st) == 0) continue;
     if (errno != ENOENT) break;
     if (::rename(path.c_str(), bad.c_str()) != 0) {
@@ -179,7 +177,7 @@ std::string describe(const settings_file::ParseResult& p) {
 std::string writeTarget(const std::string& path) {
   std::string current = path;
   for (int hops = 0; hops < 40; ++hops) {  // 40: the kernel's own limit
-    struct stat st{};
+    struct stat st {};
     if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
     std::string link(PATH_MAX, '\0');
     const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
@@ -248,9 +246,14 @@ Loaded loadSettings(const std::string& path, std::optional<std::string_view> onl
   Loaded r;
   std::string bytes;
   switch (readWhole(path, bytes, r.error)) {
-    case ReadStatus::Missing: r.status = LoadStatus::Missing; return r;
-    case ReadStatus::Failed: r.status = LoadStatus::Unreadable; return r;
-    case ReadStatus::Ok: break;
+    case ReadStatus::Missing:
+      r.status = LoadStatus::Missing;
+      return r;
+    case ReadStatus::Failed:
+      r.status = LoadStatus::Unreadable;
+      return r;
+    case ReadStatus::Ok:
+      break;
   }
   auto parsed = settings_file::parseSettingsText(bytes, onlySection);
   if (parsed.ok) {
@@ -264,9 +267,14 @@ Loaded loadSettings(const std::string& path, std::optional<std::string_view> onl
   if (lock.locked()) {
     const std::string target = writeTarget(path);
     switch (readWhole(target, bytes, r.error)) {
-      case ReadStatus::Missing: r.status = LoadStatus::Missing; return r;
-      case ReadStatus::Failed: r.status = LoadStatus::Unreadable; return r;
-      case ReadStatus::Ok: break;
+      case ReadStatus::Missing:
+        r.status = LoadStatus::Missing;
+        return r;
+      case ReadStatus::Failed:
+        r.status = LoadStatus::Unreadable;
+        return r;
+      case ReadStatus::Ok:
+        break;
     }
     parsed = settings_file::parseSettingsText(bytes, onlySection);
     if (parsed.ok) {
@@ -302,8 +310,10 @@ Updated updateSettings(const std::string& path,
   mode_t mode = 0600;
   bool fresh = true;
   switch (readWhole(target, bytes, r.error, &mode)) {
-    case ReadStatus::Missing: break;
-    case ReadStatus::Failed: return r;  // never replace what we could not read
+    case ReadStatus::Missing:
+      break;
+    case ReadStatus::Failed:
+      return r;  // never replace what we could not read
     case ReadStatus::Ok: {
       auto parsed = settings_file::parseSettingsText(bytes);
       if (parsed.ok) {

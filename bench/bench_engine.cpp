@@ -11,8 +11,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,7 +33,8 @@ const oru::dictd::Dictionary& freedict() {
   static const oru::dictd::Dictionary d = [] {
     oru::dictd::Dictionary x;
     std::string error;
-    if (!oru::dictd::load(kIndex, kDict, x, error)) std::fprintf(stderr, "bench_engine: %s\n", error.c_str());
+    if (!oru::dictd::load(kIndex, kDict, x, error))
+      std::fprintf(stderr, "bench_engine: %s\n", error.c_str());
     return x;
   }();
   return d;
@@ -46,13 +47,16 @@ std::string titlePath(const std::string& name) {
   std::filesystem::create_directories(kDataDir);
   std::string error;
   int rc = 1;
-  if (name == "freedict-eng-ces.m14") rc = oru::compileDictdTitle(freedict(), path, error, {});
-  else if (name == "freedict-ces-eng.m14") rc = oru::compileInvertedDictdTitle(freedict(), path, error, {});
+  if (name == "freedict-eng-ces.m14")
+    rc = oru::compileDictdTitle(freedict(), path, error, {});
+  else if (name == "freedict-ces-eng.m14")
+    rc = oru::compileInvertedDictdTitle(freedict(), path, error, {});
   else if (name == "synthetic-1m.m14") {
     std::fprintf(stderr, "bench_engine: building the 1,000,000-keyword title (once)...\n");
     rc = oru::titlec::writeSyntheticTitle(1000000, path, error);
   }
-  if (rc != 0) std::fprintf(stderr, "bench_engine: cannot build %s: %s\n", path.c_str(), error.c_str());
+  if (rc != 0)
+    std::fprintf(stderr, "bench_engine: cannot build %s: %s\n", path.c_str(), error.c_str());
   return path;
 }
 
@@ -78,7 +82,8 @@ const Loaded& loaded(const std::string& name) {
     for (unsigned char c : k) letters += (c & 0xC0) != 0x80;
     if (letters >= 6 && letters <= 10 && k.find(' ') == std::string::npos) l.words.push_back(k);
   }
-  for (int32_t i = 0; n > 0 && i < 1000; ++i) l.entries.push_back(static_cast<int32_t>((static_cast<int64_t>(i) * 104729) % n));
+  for (int32_t i = 0; n > 0 && i < 1000; ++i)
+    l.entries.push_back(static_cast<int32_t>((static_cast<int64_t>(i) * 104729) % n));
   return cache.emplace(name, std::move(l)).first->second;
 }
 
@@ -163,7 +168,8 @@ void BM_ResidentPerTitle(benchmark::State& state) {
   state.SetLabel(kTitles[state.range(0)]);
   long kib = -1;
   for (auto _ : state) {
-    const std::string cmd = "'/proc/" + std::to_string(getpid()) + "/exe' --rss-child '" + path + "'";
+    const std::string cmd =
+        "'/proc/" + std::to_string(getpid()) + "/exe' --rss-child '" + path + "'";
     if (std::FILE* p = popen(cmd.c_str(), "r")) {
       if (std::fscanf(p, "%ld", &kib) != 1) kib = -1;
       pclose(p);
@@ -211,8 +217,10 @@ BENCHMARK(BM_KeyIndexGetAddrs)->DenseRange(0, 2)->Repetitions(5)->ReportAggregat
 
 // A two-word AND query and the titles of all its hits.
 std::vector<std::string> andQueries(int title) {
-  if (title == 0) return {"na AND se", "dát AND se", "být AND na"};  // bodies in Czech: 94, 18, 14 hits
-  if (title == 1) return {"of AND the", "to AND be", "a AND to"};    // bodies in English: 119, 25, 51 hits
+  if (title == 0)
+    return {"na AND se", "dát AND se", "být AND na"};  // bodies in Czech: 94, 18, 14 hits
+  if (title == 1)
+    return {"of AND the", "to AND be", "a AND to"};  // bodies in English: 119, 25, 51 hits
   // Synthetic bodies are random words: take the two words after the keyword
   // in three topics' texts, so each query has a hit.
   std::vector<std::string> out;
@@ -237,7 +245,8 @@ void BM_FullTextAndWithTitles(benchmark::State& state) {
     const HTopicList list = hMVTopicListFromQuery(l.title, 0, queries[i], 0, 8, hits, err);
     const int32_t n = lMVTopicListLength(list);
     std::string t;
-    for (int32_t k = 0; k < n; ++k) lMVTitleGetInfo(l.title, kInfoTopicTitle, lMVTopicListLookup(list, k), t);
+    for (int32_t k = 0; k < n; ++k)
+      lMVTitleGetInfo(l.title, kInfoTopicTitle, lMVTopicListLookup(list, k), t);
     MVTopicListDestroy(list);
     hitsSeen += static_cast<size_t>(n);
     ++runs;
@@ -245,7 +254,11 @@ void BM_FullTextAndWithTitles(benchmark::State& state) {
   }
   state.counters["hits_per_query"] = runs ? static_cast<double>(hitsSeen) / runs : 0;
 }
-BENCHMARK(BM_FullTextAndWithTitles)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FullTextAndWithTitles)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -27,12 +27,14 @@ void BM_Xlat100k(benchmark::State& state) {
   std::string text;
   while (text.size() < 100000) text += "Příliš žluťoučký kůň úpěl ďábelské ódy. ";
   for (auto _ : state) benchmark::DoNotOptimize(oru::xlat(text));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_Xlat100k);
 
 const std::vector<std::string>& words() {
-  static const std::vector<std::string> w = {"chata", "hrad", "čaj", "cesta", "kůň", "Kun", "zebra", "žebrák"};
+  static const std::vector<std::string> w = {"chata", "hrad", "čaj",   "cesta",
+                                             "kůň",   "Kun",  "zebra", "žebrák"};
   return w;
 }
 

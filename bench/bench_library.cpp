@@ -95,7 +95,8 @@ struct Data {
     }
 #else
     std::string path;
-    oru::UserDictAttributes a{"U", "U", "U", "U", "U", "U", "English", "Czech", "", "", "1", "2024"};
+    oru::UserDictAttributes a{"U",       "U",     "U", "U", "U", "U",
+                              "English", "Czech", "",  "",  "1", "2024"};
     if (oru::CreateUserDict(a, "u01", path, books) != 0) return;
     oru::clsUserDict u;
     if (u.OpenDB(books + "/u01") != 0) return;
@@ -163,7 +164,11 @@ void BM_FirstScan26(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_FirstScan26)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstScan26)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_GlobalSearch26(benchmark::State& state) {
   if (!data().ok) return state.SkipWithError("no data");
@@ -177,7 +182,10 @@ void BM_GlobalSearch26(benchmark::State& state) {
   }
   state.counters["results"] = results.Counter();
 }
-BENCHMARK(BM_GlobalSearch26)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GlobalSearch26)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The first global search after a scan opens the 13 user dictionaries.
 void BM_FirstGlobalSearch26(benchmark::State& state) {
@@ -193,7 +201,11 @@ void BM_FirstGlobalSearch26(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_FirstGlobalSearch26)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstGlobalSearch26)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_Keystroke(benchmark::State& state) {
   if (!data().ok) return state.SkipWithError("no data");

@@ -12,8 +12,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -55,8 +55,8 @@ class Store {
     }
     std::string error;
     if (!oru::settings_store::makeDirectories(oru::configDir(), error) ||
-        !oru::settings_store::writeFileAtomically(oru::settingsPath(),
-                                                  oru::settings_file::serializeSettings(data), 0600, error))
+        !oru::settings_store::writeFileAtomically(
+            oru::settingsPath(), oru::settings_file::serializeSettings(data), 0600, error))
       std::abort();
   }
   ~Store() { fs::remove_all(dir_); }
@@ -68,16 +68,23 @@ class Store {
 void BM_ReadOneValueOf300(benchmark::State& state) {
   Store store;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(oru::regReadString("Dictionaries\\slovnik39.m14\\Position", "value299", "x"));
+    benchmark::DoNotOptimize(
+        oru::regReadString("Dictionaries\\slovnik39.m14\\Position", "value299", "x"));
   }
 }
-BENCHMARK(BM_ReadOneValueOf300)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadOneValueOf300)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_ReadFlagOf300(benchmark::State& state) {
   Store store;
   for (auto _ : state) benchmark::DoNotOptimize(oru::regReadBool("Status", "value0", true));
 }
-BENCHMARK(BM_ReadFlagOf300)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadFlagOf300)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Single writes timed one by one (see the top of this file).
 constexpr int kWriteSamples = 200;
@@ -112,7 +119,8 @@ void BM_DiskFloorDurableReplace(benchmark::State& state) {
   }
   std::string error;
   for (auto _ : state) {
-    if (!oru::settings_store::writeFileAtomically(path, bytes, 0600, error)) state.SkipWithError("write failed");
+    if (!oru::settings_store::writeFileAtomically(path, bytes, 0600, error))
+      state.SkipWithError("write failed");
   }
 }
 BENCHMARK(BM_DiskFloorDurableReplace)

@@ -197,8 +197,13 @@ void BM_FullTextAndWithHitTitles(benchmark::State& state) {
   }
   state.counters["hits_per_query"] = runs ? static_cast<double>(hits) / runs : 0;
 }
-BENCHMARK(BM_FullTextAndWithHitTitles)->ArgName("common")->Arg(0)->Arg(1)->Repetitions(5)
-    ->DisplayAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullTextAndWithHitTitles)
+    ->ArgName("common")
+    ->Arg(0)
+    ->Arg(1)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // ---- 1,000 headwords: our engine and dictd ------------------------------------
 
@@ -213,7 +218,8 @@ const std::vector<std::string>& lookupWords() {
     for (int32_t i = 0; i < n && out.size() < 1000; i += n / 1500) {
       const std::string k = t.title->indexGetItem(i);
       bool plain = !k.empty();
-      for (char c : k) plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' ');
+      for (char c : k)
+        plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == ' ');
       if (plain) out.push_back(k);
     }
     return out;
@@ -246,7 +252,9 @@ void BM_Lookup1000_Engine(benchmark::State& state) {
   }
   state.counters["found"] = static_cast<double>(found);
 }
-BENCHMARK(BM_Lookup1000_Engine)->Repetitions(5)->DisplayAggregatesOnly(true)
+BENCHMARK(BM_Lookup1000_Engine)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 // ---- The dictd server, for the side-by-side comparison ----------------------
 
@@ -374,7 +382,8 @@ class DictClient {
   // The definition texts are collected in bytes (for DoNotOptimize).
   int defineAll(const std::vector<std::string>& words, std::size_t& bytes) {
     std::string out;
-    for (const std::string& w : words) out += "DEFINE " + std::string(kDictdDatabase) + " \"" + w + "\"\r\n";
+    for (const std::string& w : words)
+      out += "DEFINE " + std::string(kDictdDatabase) + " \"" + w + "\"\r\n";
     std::size_t sent = 0;
     std::size_t answered = 0;
     int found = 0;
@@ -468,7 +477,9 @@ void BM_Lookup1000_Dictd(benchmark::State& state) {
   }
   state.counters["found"] = found;
 }
-BENCHMARK(BM_Lookup1000_Dictd)->Repetitions(5)->DisplayAggregatesOnly(true)
+BENCHMARK(BM_Lookup1000_Dictd)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
 // Remembers the medians of the two look-up benchmarks to print their ratio.
@@ -494,9 +505,10 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   if (reporter.engine > 0 && reporter.dictd > 0)
-    std::printf("\n1,000 headwords: engine %.2f ms, dictd %.2f ms (medians): dictd takes %.1fx "
-                "the engine's time\n",
-                reporter.engine, reporter.dictd, reporter.dictd / reporter.engine);
+    std::printf(
+        "\n1,000 headwords: engine %.2f ms, dictd %.2f ms (medians): dictd takes %.1fx "
+        "the engine's time\n",
+        reporter.engine, reporter.dictd, reporter.dictd / reporter.engine);
   benchmark::Shutdown();
   return 0;
 }

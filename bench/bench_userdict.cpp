@@ -74,8 +74,8 @@ std::vector<std::string> sample(const std::vector<std::string>& from, size_t n, 
       if (k.size() < 5) continue;
       // The first three characters.
       size_t end = 0;
-      for (int n = 0; n < 3 && end < k.size(); ++n)
-        do ++end;
+      for (int n = 0; n < 3 && end < k.size(); ++n) do
+          ++end;
         while (end < k.size() && (static_cast<unsigned char>(k[end]) & 0xC0) == 0x80);
       k.resize(end);
     }
@@ -128,7 +128,12 @@ void BM_OpenDB(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_OpenDB)->ArgName("first")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenDB)
+    ->ArgName("first")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // Resident memory, measured in a fresh process (this program started again
 // with --open-rss): the growth when it opens the dictionary, and its whole
@@ -170,12 +175,18 @@ void lookups(benchmark::State& state, bool prefixes, Fn fn) {
 void BM_SearchExisting(benchmark::State& state) {
   lookups(state, false, [](oru::clsUserDict& d, const std::string& t) { return d.search(t); });
 }
-BENCHMARK(BM_SearchExisting)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchExisting)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_SearchPrefix(benchmark::State& state) {
   lookups(state, true, [](oru::clsUserDict& d, const std::string& t) { return d.search(t); });
 }
-BENCHMARK(BM_SearchPrefix)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchPrefix)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // A text that no keyword begins with (a keyword with "qx" appended): search
 // stops at the first keyword that sorts past every text beginning so.
@@ -190,13 +201,19 @@ void BM_SearchMissing(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(d.search(texts[i++ & 1023]));
 }
-BENCHMARK(BM_SearchMissing)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SearchMissing)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_KeywordExists(benchmark::State& state) {
   lookups(state, false,
           [](oru::clsUserDict& d, const std::string& t) { return d.keywordExists(t); });
 }
-BENCHMARK(BM_KeywordExists)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeywordExists)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_GetFromWithoutMove(benchmark::State& state) {
   oru::clsUserDict d;
@@ -210,7 +227,10 @@ void BM_GetFromWithoutMove(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(d.GetFromWithoutMove(positions[i++ & 1023]));
 }
-BENCHMARK(BM_GetFromWithoutMove)->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GetFromWithoutMove)
+    ->Unit(benchmark::kNanosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // One durable Add followed by refreshCounter; the entries are removed again
 // outside the timing.

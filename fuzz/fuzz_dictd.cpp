@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view in(reinterpret_cast<const char*>(data), size);
   const size_t zero = in.find('\0');
   const std::string_view index = in.substr(0, zero);
-  std::string dict = zero == std::string_view::npos ? std::string() : std::string(in.substr(zero + 1));
+  std::string dict =
+      zero == std::string_view::npos ? std::string() : std::string(in.substr(zero + 1));
   oru::dictd::Dictionary d;
   std::string error;
   if (!oru::dictd::loadFromMemory("fuzz-eng-ces.index", index, "fuzz-eng-ces.dict", std::move(dict),

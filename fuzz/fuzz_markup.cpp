@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       rtf.compare(rtf.size() - suffix.size(), suffix.size(), suffix) != 0)
     std::abort();
   // Between the framing texts every brace must be escaped.
-  const std::string_view body(rtf.data() + prefix.size(), rtf.size() - prefix.size() - suffix.size());
+  const std::string_view body(rtf.data() + prefix.size(),
+                              rtf.size() - prefix.size() - suffix.size());
   for (size_t i = 0; i < body.size(); ++i) {
     if (body[i] == '\\') {
       ++i;

@@ -42,7 +42,8 @@ void exercise(oru::mv::HTitle t) {
       for (uint32_t a : addrs) vaMVConvertAddr(t, a);
       lMVWordWheelGetAddrsAt(w, i, 0, 4, addrs);
     }
-    for (const char* probe : {"", "a", "ch", "kůň", "\xff\xfe", "zzzz"}) lMVWordWheelPrefix(w, probe);
+    for (const char* probe : {"", "a", "ch", "kůň", "\xff\xfe", "zzzz"})
+      lMVWordWheelPrefix(w, probe);
     MVWordWheelClose(w);
   }
   const HView v = hMVViewCreate();
@@ -60,10 +61,12 @@ void exercise(oru::mv::HTitle t) {
   }
   HHits hits = 0;
   MVQueryError qerr;
-  const HTopicList list = hMVTopicListFromQuery(t, 0, "horse OR kun OR a* OR (x NEAR y)", 0, 8, hits, qerr);
+  const HTopicList list =
+      hMVTopicListFromQuery(t, 0, "horse OR kun OR a* OR (x NEAR y)", 0, 8, hits, qerr);
   for (int32_t i = 0; i < lMVTopicListLength(list) && i < 8; ++i) {
     const MVHighlightList hl = hMVHighlightsInTopic(hits, lMVTopicListLookup(list, i));
-    if (fMVViewJump(v, vaMVConvertTopicNumber(t, hl.topicNumber), 0)) hMVSetHighlights(v, hl, -1, err);
+    if (fMVViewJump(v, vaMVConvertTopicNumber(t, hl.topicNumber), 0))
+      hMVSetHighlights(v, hl, -1, err);
   }
   MVTopicListDestroy(list);
   MVViewDestroy(v);

@@ -87,7 +87,8 @@ std::unique_ptr<KeywordCollator> KeywordCollator::forLanguage(std::string_view i
 std::unique_ptr<KeywordCollator> KeywordCollator::forLocale(std::string_view locale) {
   const std::string name(locale);
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Collator> coll(icu::Collator::createInstance(icu::Locale(name.c_str()), status));
+  std::unique_ptr<icu::Collator> coll(
+      icu::Collator::createInstance(icu::Locale(name.c_str()), status));
   if (U_FAILURE(status) || !coll) return nullptr;
   coll->setStrength(icu::Collator::SECONDARY);
   // Keywords may arrive decomposed (e.g. pasted text); compare them as their
@@ -141,7 +142,8 @@ std::string KeywordCollator::sortKey(std::string_view text) const {
 bool KeywordCollator::startsWith(std::string_view text, std::string_view prefix) const {
   if (prefix.empty()) return true;
   if (isAscii(text) && isAscii(prefix)) {
-    return prefix.size() <= text.size() && equalsIgnoreAsciiCase(text.substr(0, prefix.size()), prefix);
+    return prefix.size() <= text.size() &&
+           equalsIgnoreAsciiCase(text.substr(0, prefix.size()), prefix);
   }
   const std::string t = prefixFold(text);
   const std::string p = prefixFold(prefix);

@@ -12,13 +12,16 @@
 namespace oru {
 namespace {
 
-bool equalsCaseBlind(std::string_view a, std::string_view b) { return toUpperLocale(a) == toUpperLocale(b); }
+bool equalsCaseBlind(std::string_view a, std::string_view b) {
+  return toUpperLocale(a) == toUpperLocale(b);
+}
 
 std::string toLowerLocale(std::string_view text) {
   std::string out;
   icu::StringByteSink<std::string> sink(&out);
   UErrorCode status = U_ZERO_ERROR;
-  icu::CaseMap::utf8ToLower("cs", 0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink,
+  icu::CaseMap::utf8ToLower("cs", 0,
+                            icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink,
                             nullptr, status);
   return U_FAILURE(status) ? std::string(text) : out;
 }
@@ -67,7 +70,8 @@ std::string clsLanguages::NameInternational(int index) const {
 int clsLanguages::LocalName2Index(std::string_view name) const {
   const std::string key = toUpperLocale(name);
   for (int i = 0; i < count_; ++i) {
-    if (toUpperLocale(records_[i].nameSrc) == key || toUpperLocale(records_[i].nameDest) == key) return i;
+    if (toUpperLocale(records_[i].nameSrc) == key || toUpperLocale(records_[i].nameDest) == key)
+      return i;
   }
   return -1;
 }

@@ -70,8 +70,9 @@ std::string toUpperLocale(std::string_view text) {
   out.reserve(text.size() + text.size() / 8);
   icu::StringByteSink<std::string> sink(&out);
   UErrorCode status = U_ZERO_ERROR;
-  icu::CaseMap::utf8ToUpper(kLocale, 0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())),
-                            sink, nullptr, status);
+  icu::CaseMap::utf8ToUpper(kLocale, 0,
+                            icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink,
+                            nullptr, status);
   if (U_FAILURE(status)) return std::string(text);
   return out;
 }

@@ -12,7 +12,8 @@ int clsHistory::Add(const std::string& text, const std::string& dictName, int32_
     return 1;
   }
   int pos = 0;
-  while (pos < count_ && !(items_[pos].dictName == dictName && items_[pos].topicNo == topicNo)) ++pos;
+  while (pos < count_ && !(items_[pos].dictName == dictName && items_[pos].topicNo == topicNo))
+    ++pos;
   if (pos == 0 && count_ > 0) return 0;  // already the most recent place
 
   int growth = 0;

@@ -15,9 +15,9 @@
 #include "titles/engine/mvengine.h"
 #include "titles/mediaview.h"
 #include "titles/title_display.h"
+#include "userdict/format.h"
 #include "userdict/globalresult.h"
 #include "userdict/markup.h"
-#include "userdict/format.h"
 #include "userdict/userdict.h"
 
 namespace oru {
@@ -144,7 +144,8 @@ void clsLibrary::releaseCatalogue(bool retain) {
     std::string name = getFileNameFromPath(e.path);
     if (e.dictType == kDictTitle && e.mediaView) {
       clsMediaView& t = *e.mediaView;
-      settings::storeTitlePosition(name, t.indexWhere(), t.getVA(), t.getScroll(), t.indexGetWheel());
+      settings::storeTitlePosition(name, t.indexWhere(), t.getVA(), t.getScroll(),
+                                   t.indexGetWheel());
     } else if (e.dictType == kDictUser && e.userDict) {
       settings::storeUserDictPosition(name, e.userDict->indexWhere());
     }
@@ -351,10 +352,10 @@ std::string clsLibrary::GetFileName(int i) const {
 }
 std::string clsLibrary::GetPath(int i) const { return valid(i) ? dicts_[i].path : std::string(); }
 
-#define ORU_LOCAL_OR_ENGLISH(method, local, english)                          \
-  std::string clsLibrary::method(int i) const {                              \
-    if (!valid(i)) return std::string();                                     \
-    return getLanguage() == "CZ" ? dicts_[i].local : dicts_[i].english;      \
+#define ORU_LOCAL_OR_ENGLISH(method, local, english)                    \
+  std::string clsLibrary::method(int i) const {                         \
+    if (!valid(i)) return std::string();                                \
+    return getLanguage() == "CZ" ? dicts_[i].local : dicts_[i].english; \
   }
 ORU_LOCAL_OR_ENGLISH(GetLongName, longNameLocal, longNameEnglish)
 ORU_LOCAL_OR_ENGLISH(GetMediumName, mediumNameLocal, mediumNameEnglish)
@@ -412,7 +413,9 @@ void clsLibrary::selectTab(const std::string& name) {
 
 // ---- Selection and navigation ------------------------------------------------
 
-DictionaryEntry* clsLibrary::current() { return valid(currentIndex_) ? &dicts_[currentIndex_] : nullptr; }
+DictionaryEntry* clsLibrary::current() {
+  return valid(currentIndex_) ? &dicts_[currentIndex_] : nullptr;
+}
 const DictionaryEntry* clsLibrary::current() const {
   return valid(currentIndex_) ? &dicts_[currentIndex_] : nullptr;
 }
@@ -524,7 +527,8 @@ void clsLibrary::GotoAtTopic(int32_t n, bool refresh) {
     if (refresh) {
       realizeIt();
       if (grid_) {
-        for (int left = grid_->selectedRowCount(); left > 0 && grid_->selectedRowCount() > 0; --left)
+        for (int left = grid_->selectedRowCount(); left > 0 && grid_->selectedRowCount() > 0;
+             --left)
           grid_->removeSelectedRow(0);
         grid_->setCurrentRow(n);
       }
@@ -692,11 +696,13 @@ int clsLibrary::fullText(const std::string& query, int scope) {
     if (const DictionaryEntry* c = current()) {
       const std::string lang = c->langSrc;
       for (int i = 0; i < count(); ++i)
-        if (dicts_[i].dictType == kDictTitle && isSameLanguage(dicts_[i].langSrc, lang)) searchOnce(i);
+        if (dicts_[i].dictType == kDictTitle && isSameLanguage(dicts_[i].langSrc, lang))
+          searchOnce(i);
     }
   } else if (scope == 2) {
     if (settings::fulltextDictionaryCount() > 0) {
-      for (const std::string& name : settings::fulltextDictionaryItems()) searchOnce(getIndex(name));
+      for (const std::string& name : settings::fulltextDictionaryItems())
+        searchOnce(getIndex(name));
     }
   }
 
@@ -789,9 +795,9 @@ void clsLibrary::fullTextSetDictionary(int i) {
 
 // ---- The current user dictionary ---------------------------------------------
 
-#define ORU_CURRENT_USERDICT_OR(fail)                                   \
-  DictionaryEntry* e = current();                                       \
-  if (!e || e->dictType != kDictUser) return fail;                      \
+#define ORU_CURRENT_USERDICT_OR(fail)              \
+  DictionaryEntry* e = current();                  \
+  if (!e || e->dictType != kDictUser) return fail; \
   clsUserDict& u = *e->userDict
 
 int clsLibrary::userUpdate(int32_t id, const std::string& keyword, const std::string& body) {
@@ -855,20 +861,19 @@ void clsLibrary::userRefreshCounter(const std::string& dictName) {
 
 // ---- Creating user dictionaries ------------------------------------------------
 
-int clsLibrary::CreateUserDict(const std::string& dictNameLong,
-                               const std::string& dictNameLongEnglish,
-                               const std::string& dictNameMedium,
-                               const std::string& dictNameMediumEnglish,
-                               const std::string& dictNameShort,
-                               const std::string& dictNameShortEnglish,
-                               const std::string& fileName, const std::string& langSrc,
-                               const std::string& langDest, const std::string& copyright,
-                               const std::string& company, const std::string& version,
-                               const std::string& published, std::string& path) {
-  const UserDictAttributes a{dictNameLong,  dictNameLongEnglish, dictNameMedium,
-                             dictNameMediumEnglish, dictNameShort, dictNameShortEnglish,
-                             langSrc,       langDest,            copyright,
-                             company,       version,             published};
+int clsLibrary::CreateUserDict(
+    const std::string& dictNameLong, const std::string& dictNameLongEnglish,
+    const std::string& dictNameMedium, const std::string& dictNameMediumEnglish,
+    const std::string& dictNameShort, const std::string& dictNameShortEnglish,
+    const std::string& fileName, const std::string& langSrc, const std::string& langDest,
+    const std::string& copyright, const std::string& company, const std::string& version,
+    const std::string& published, std::string& path) {
+  const UserDictAttributes a{dictNameLong,   dictNameLongEnglish,
+                             dictNameMedium, dictNameMediumEnglish,
+                             dictNameShort,  dictNameShortEnglish,
+                             langSrc,        langDest,
+                             copyright,      company,
+                             version,        published};
   return oru::CreateUserDict(a, fileName, path, localPath_);
 }
 
@@ -876,9 +881,8 @@ int clsLibrary::GetUserDictAttr(int index, std::string& dictNameLong,
                                 std::string& dictNameLongEnglish, std::string& dictNameMedium,
                                 std::string& dictNameMediumEnglish, std::string& dictNameShort,
                                 std::string& dictNameShortEnglish, std::string& langSrc,
-                                std::string& langDest, std::string& copyright,
-                                std::string& company, std::string& version,
-                                std::string& published) {
+                                std::string& langDest, std::string& copyright, std::string& company,
+                                std::string& version, std::string& published) {
   if (!valid(index) || dicts_[index].dictType != kDictUser) return kUserDictNotFound;
   // The dictionary's own file, also when it lies in the shared directory.
   UserDictAttributes a;
@@ -899,21 +903,20 @@ int clsLibrary::GetUserDictAttr(int index, std::string& dictNameLong,
   return 0;
 }
 
-int clsLibrary::UpdateUserDictAttr(int index, const std::string& dictNameLong,
-                                   const std::string& dictNameLongEnglish,
-                                   const std::string& dictNameMedium,
-                                   const std::string& dictNameMediumEnglish,
-                                   const std::string& dictNameShort,
-                                   const std::string& dictNameShortEnglish,
-                                   const std::string& langSrc, const std::string& langDest,
-                                   const std::string& copyright, const std::string& company,
-                                   const std::string& version, const std::string& published) {
+int clsLibrary::UpdateUserDictAttr(
+    int index, const std::string& dictNameLong, const std::string& dictNameLongEnglish,
+    const std::string& dictNameMedium, const std::string& dictNameMediumEnglish,
+    const std::string& dictNameShort, const std::string& dictNameShortEnglish,
+    const std::string& langSrc, const std::string& langDest, const std::string& copyright,
+    const std::string& company, const std::string& version, const std::string& published) {
   if (!valid(index) || dicts_[index].dictType != kDictUser) return kUserDictNotFound;
   stamps_[index] = FileStamp{};  // read anew at the next scan
-  const UserDictAttributes a{dictNameLong,  dictNameLongEnglish, dictNameMedium,
-                             dictNameMediumEnglish, dictNameShort, dictNameShortEnglish,
-                             langSrc,       langDest,            copyright,
-                             company,       version,             published};
+  const UserDictAttributes a{dictNameLong,   dictNameLongEnglish,
+                             dictNameMedium, dictNameMediumEnglish,
+                             dictNameShort,  dictNameShortEnglish,
+                             langSrc,        langDest,
+                             copyright,      company,
+                             version,        published};
   return oru::UpdateUserDictAttr(dicts_[index].path, a);
 }
 

@@ -49,12 +49,12 @@ struct DictionaryEntry {
   std::string shortNameLocal, shortNameEnglish;
   std::string langSrc, langDest;  // international language names
   std::string copyright, company, version, published;
-  std::string www, email;  // titles only
-  bool hasHelp = false;    // a .chm help file lies beside the dictionary
+  std::string www, email;                   // titles only
+  bool hasHelp = false;                     // a .chm help file lies beside the dictionary
   std::unique_ptr<clsMediaView> mediaView;  // titles
   std::unique_ptr<clsUserDict> userDict;    // user dictionaries
-  bool unknownTopic = false;    // the title shows a topic reached by a jump
-  bool fullTextActive = false;  // searched by the last full-text search
+  bool unknownTopic = false;                // the title shows a topic reached by a jump
+  bool fullTextActive = false;              // searched by the last full-text search
 };
 
 class clsLibrary {

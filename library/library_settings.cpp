@@ -39,7 +39,9 @@ void storeTextIfMissing(const Key& key, const std::string& value) {
 
 bool historyEnabled() { return readFlag(kHistoryEnabled); }
 
-std::string localDirectory() { return regReadString(kLocalDir.section, kLocalDir.name, booksDir()); }
+std::string localDirectory() {
+  return regReadString(kLocalDir.section, kLocalDir.name, booksDir());
+}
 std::string shareDirectory() { return readText(kShareDir); }
 void storeLocalDirectoryIfMissing(const std::string& dir) { storeTextIfMissing(kLocalDir, dir); }
 void storeShareDirectoryIfMissing(const std::string& dir) { storeTextIfMissing(kShareDir, dir); }
@@ -76,9 +78,7 @@ std::string nearDistanceText() {
   return regReadNumber(kNearDistance.section, kNearDistance.name, kNearDistance.defaultNumber);
 }
 
-int searchOrderCount() {
-  return settingNumber(regReadNumber(kSearchOrder.section, kCounter, 0));
-}
+int searchOrderCount() { return settingNumber(regReadNumber(kSearchOrder.section, kCounter, 0)); }
 std::vector<std::string> searchOrderItems() { return readValueList(kSearchOrder); }
 int fulltextDictionaryCount() {
   return settingNumber(regReadString(kFulltextDictionaries.section, kCounter, "0"));

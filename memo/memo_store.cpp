@@ -127,7 +127,8 @@ MemoStatus prepare(sqlite3* db, const char* sql, Stmt& out) {
 }
 
 MemoStatus bindText(sqlite3_stmt* s, int i, const std::string& v) {
-  return fromSqlite(sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
+  return fromSqlite(
+      sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
 }
 
 // Runs a one-row change; kNotFound when no row was touched.
@@ -139,12 +140,14 @@ MemoStatus runChange(sqlite3* db, sqlite3_stmt* s) {
 
 std::string columnText(sqlite3_stmt* s, int i) {
   const unsigned char* p = sqlite3_column_text(s, i);
-  return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(s, i)))
+  return p ? std::string(reinterpret_cast<const char*>(p),
+                         static_cast<size_t>(sqlite3_column_bytes(s, i)))
            : std::string();
 }
 
 void syncDirectoryOf(const std::string& path) {
-  std::string dir = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
+  std::string dir =
+      path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
   if (dir.empty()) dir = ".";
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
@@ -175,14 +178,22 @@ MemoStatus publish(const std::string& tmp, const std::string& path) {
 
 const char* memoStatusText(MemoStatus s) {
   switch (s) {
-    case MemoStatus::kOk: return "ok";
-    case MemoStatus::kExists: return "file already exists";
-    case MemoStatus::kMissing: return "no store file";
-    case MemoStatus::kNotAStore: return "file is not a Zoruvur store";
-    case MemoStatus::kBusy: return "store is locked by another program";
-    case MemoStatus::kRefused: return "value does not fit its field";
-    case MemoStatus::kNotFound: return "no such entry";
-    case MemoStatus::kIoError: return "cannot write the store";
+    case MemoStatus::kOk:
+      return "ok";
+    case MemoStatus::kExists:
+      return "file already exists";
+    case MemoStatus::kMissing:
+      return "no store file";
+    case MemoStatus::kNotAStore:
+      return "file is not a Zoruvur store";
+    case MemoStatus::kBusy:
+      return "store is locked by another program";
+    case MemoStatus::kRefused:
+      return "value does not fit its field";
+    case MemoStatus::kNotFound:
+      return "no such entry";
+    case MemoStatus::kIoError:
+      return "cannot write the store";
   }
   return "unknown status";
 }
@@ -213,10 +224,12 @@ MemoStatus MemoStore::create() const {
   MemoStatus st = MemoStatus::kIoError;
   {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(tmp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(tmp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     Db db(raw);
     if (rc == SQLITE_OK) rc = registerCollation(db.get());
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_exec(db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), kSchema, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && sqlite3_close(db.release()) == SQLITE_OK) st = MemoStatus::kOk;
   }
@@ -242,8 +255,8 @@ MemoStatus MemoStore::add(const std::string& keyword, const std::string& body,
   MemoStatus st = openStore(path_, true, db);
   if (st != MemoStatus::kOk) return st;
   Stmt s;
-  st = prepare(db.get(),
-               "INSERT INTO Memo (\"From\", \"To\", Dict, Valid) VALUES (?1, ?2, ?3, 1)", s);
+  st = prepare(db.get(), "INSERT INTO Memo (\"From\", \"To\", Dict, Valid) VALUES (?1, ?2, ?3, 1)",
+               s);
   if (st != MemoStatus::kOk) return st;
   if ((st = bindText(s.get(), 1, keyword)) != MemoStatus::kOk) return st;
   if ((st = bindText(s.get(), 2, body)) != MemoStatus::kOk) return st;
@@ -261,9 +274,10 @@ MemoStatus MemoStore::list(bool validOnly, std::vector<MemoRow>& out) const {
   if (st != MemoStatus::kOk) return st;
   Stmt s;
   st = prepare(db.get(),
-               validOnly ? "SELECT Id, \"From\", \"To\", Dict, Valid FROM Memo WHERE Valid = 1"
-                           " ORDER BY \"From\", Id"
-                         : "SELECT Id, \"From\", \"To\", Dict, Valid FROM Memo ORDER BY \"From\", Id",
+               validOnly
+                   ? "SELECT Id, \"From\", \"To\", Dict, Valid FROM Memo WHERE Valid = 1"
+                     " ORDER BY \"From\", Id"
+                   : "SELECT Id, \"From\", \"To\", Dict, Valid FROM Memo ORDER BY \"From\", Id",
                s);
   if (st != MemoStatus::kOk) return st;
   int rc;
@@ -283,7 +297,8 @@ MemoStatus MemoStore::list(bool validOnly, std::vector<MemoRow>& out) const {
   return MemoStatus::kOk;
 }
 
-MemoStatus MemoStore::update(int64_t id, const std::string& keyword, const std::string& body) const {
+MemoStatus MemoStore::update(int64_t id, const std::string& keyword,
+                             const std::string& body) const {
   Db db;
   MemoStatus st = openStore(path_, true, db);
   if (st != MemoStatus::kOk) return st;

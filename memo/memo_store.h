@@ -26,13 +26,13 @@ namespace oru {
 // Status codes of MemoStore operations.
 enum class MemoStatus {
   kOk = 0,
-  kExists,       // create: a file of that name is already there (left untouched)
-  kMissing,      // the store file does not exist
-  kNotAStore,    // the file exists but is not a readable Zoruvur store (left untouched)
-  kBusy,         // the file is locked by another program past the wait time
-  kRefused,      // a value does not fit its column (keyword > 50, dictionary > 40 chars)
-  kNotFound,     // no row with that Id
-  kIoError,      // the directory or file could not be written
+  kExists,     // create: a file of that name is already there (left untouched)
+  kMissing,    // the store file does not exist
+  kNotAStore,  // the file exists but is not a readable Zoruvur store (left untouched)
+  kBusy,       // the file is locked by another program past the wait time
+  kRefused,    // a value does not fit its column (keyword > 50, dictionary > 40 chars)
+  kNotFound,   // no row with that Id
+  kIoError,    // the directory or file could not be written
 };
 
 // Readable name of a status, for messages of the command-line tool and tests.

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES="build-essential cmake pkg-config clang-14 libclang-rt-14-dev \
 libsqlite3-dev sqlite3 libicu-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev \
-dict-freedict-eng-ces dictd dict unrtf"
+dict-freedict-eng-ces dictd dict unrtf clang-format"
 
 missing=""
 for p in $PACKAGES; do

@@ -4,6 +4,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+scripts/check-format.sh
 ctest --test-dir build --output-on-failure -j 2
 scripts/setup.sh --sanitize
 ctest --test-dir build-san --output-on-failure -j 2

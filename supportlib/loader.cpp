@@ -14,8 +14,8 @@ namespace {
 
 // Export names by slot, in the order of VwBridge::Slot.
 constexpr const char* kExportNames[] = {
-    "MVBuffLen", "MVBuffPtr", "MVBuffAlloc", "MVBuffFree",  "MVHotStructure",
-    "MVLoadDLL", "MVRealizeIt", "MVFreeDLL", "MVHotSpotAddr", "MVFreeDLLBounded",
+    "MVBuffLen", "MVBuffPtr",   "MVBuffAlloc", "MVBuffFree",    "MVHotStructure",
+    "MVLoadDLL", "MVRealizeIt", "MVFreeDLL",   "MVHotSpotAddr", "MVFreeDLLBounded",
 };
 
 // The directory of the running executable with a trailing '/', or "" when
@@ -123,10 +123,10 @@ std::string VwBridge::loadedPath() const {
 }
 
 // Each forwarding method binds its export and calls it with its arguments.
-#define ORU_BRIDGE_CALL(slot, exportName, ...)                            \
-  BridgeResult<decltype(::exportName(__VA_ARGS__))> result;               \
-  decltype(&::exportName) fn = nullptr;                                   \
-  result.status = bindAs(slot, &fn);                                      \
+#define ORU_BRIDGE_CALL(slot, exportName, ...)                           \
+  BridgeResult<decltype(::exportName(__VA_ARGS__))> result;              \
+  decltype(&::exportName) fn = nullptr;                                  \
+  result.status = bindAs(slot, &fn);                                     \
   if (result.status == BridgeStatus::Ok) result.value = fn(__VA_ARGS__); \
   return result
 
@@ -150,8 +150,8 @@ BridgeResult<std::uint32_t> VwBridge::MVHotStructure(std::uint32_t a, std::uint3
   ORU_BRIDGE_CALL(kHotStructure, MVHotStructure, a, b);
 }
 
-BridgeResult<std::uint32_t> VwBridge::MVLoadDLL(std::int32_t b0, std::int32_t b1,
-                                                std::int32_t b2, std::int32_t b3) {
+BridgeResult<std::uint32_t> VwBridge::MVLoadDLL(std::int32_t b0, std::int32_t b1, std::int32_t b2,
+                                                std::int32_t b3) {
   ORU_BRIDGE_CALL(kLoadDll, MVLoadDLL, b0, b1, b2, b3);
 }
 
@@ -164,9 +164,8 @@ BridgeResult<std::int32_t> VwBridge::MVFreeDLL(const std::uint8_t* src, std::int
   ORU_BRIDGE_CALL(kFreeDll, MVFreeDLL, src, length, dst);
 }
 
-BridgeResult<std::int32_t> VwBridge::MVFreeDLLBounded(const std::uint8_t* src,
-                                                      std::int32_t srcLen, std::uint8_t* dst,
-                                                      std::int32_t dstCap) {
+BridgeResult<std::int32_t> VwBridge::MVFreeDLLBounded(const std::uint8_t* src, std::int32_t srcLen,
+                                                      std::uint8_t* dst, std::int32_t dstCap) {
   ORU_BRIDGE_CALL(kFreeDllBounded, MVFreeDLLBounded, src, srcLen, dst, dstCap);
 }
 

@@ -81,8 +81,17 @@ class VwBridge {
 
  private:
   enum Slot {
-    kBuffLen, kBuffPtr, kBuffAlloc, kBuffFree, kHotStructure, kLoadDll,
-    kRealizeIt, kFreeDll, kHotSpotAddr, kFreeDllBounded, kSlotCount
+    kBuffLen,
+    kBuffPtr,
+    kBuffAlloc,
+    kBuffFree,
+    kHotStructure,
+    kLoadDll,
+    kRealizeIt,
+    kFreeDll,
+    kHotSpotAddr,
+    kFreeDllBounded,
+    kSlotCount
   };
 
   BridgeStatus loadLocked();

@@ -64,9 +64,8 @@ void MVHotSpotAddr(uint8_t* buf, int32_t length) {
 int32_t MVFreeDLLBounded(const uint8_t* src, int32_t srcLen, uint8_t* dst, int32_t dstCap) {
   if (srcLen < 0 || dstCap < 0) return -1;
   if ((src == nullptr && srcLen > 0) || (dst == nullptr && dstCap > 0)) return -1;
-  const oru::vwbridge::RdcResult result =
-      oru::vwbridge::rdcDecompress(src, static_cast<std::size_t>(srcLen), dst,
-                                   static_cast<std::size_t>(dstCap));
+  const oru::vwbridge::RdcResult result = oru::vwbridge::rdcDecompress(
+      src, static_cast<std::size_t>(srcLen), dst, static_cast<std::size_t>(dstCap));
   if (result.status != oru::vwbridge::RdcStatus::Ok) return -1;
   return static_cast<int32_t>(result.written);
 }

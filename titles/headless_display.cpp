@@ -184,8 +184,7 @@ bool HeadlessTitleDisplay::clickHotspot(std::size_t i) {
   const std::vector<mv::MVHotspot> spots = hotspots();
   if (i >= spots.size()) return false;
   const mv::MVHotspot& spot = spots[i];
-  if (spot.kind == kHotspotJump && spot.targetVA != 0)
-    jump(static_cast<int32_t>(spot.targetVA), 0);
+  if (spot.kind == kHotspotJump && spot.targetVA != 0) jump(static_cast<int32_t>(spot.targetVA), 0);
   if (onHotspot_) onHotspot_(spot.kind);
   return true;
 }

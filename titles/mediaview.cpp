@@ -25,9 +25,9 @@ clsMediaView::~clsMediaView() { titleClose(); }
 clsMediaView::QueryOptions clsMediaView::readQueryOptions() {
   QueryOptions options;
   options.defaultOperator = readFlag(settings::kDefaultAND) ? 0 : 1;
-  options.nearDistance = parseNearDistance(
-      regReadNumber(settings::kNearDistance.section, settings::kNearDistance.name,
-                    settings::kNearDistance.defaultNumber));
+  options.nearDistance =
+      parseNearDistance(regReadNumber(settings::kNearDistance.section, settings::kNearDistance.name,
+                                      settings::kNearDistance.defaultNumber));
   return options;
 }
 
@@ -120,8 +120,7 @@ uint32_t clsMediaView::indexGetItemAddr(int32_t position) const {
   // keywords are unique in an index, without comparing texts again.
   if (position < 0 || position >= indexCount_) return 0;
   std::vector<uint32_t> addresses;
-  if (mv::lMVWordWheelGetAddrsAt(hWordWheel_, position, 0, 1, addresses) > 0 &&
-      !addresses.empty())
+  if (mv::lMVWordWheelGetAddrsAt(hWordWheel_, position, 0, 1, addresses) > 0 && !addresses.empty())
     return addresses.front();
   return 0;
 }

@@ -148,9 +148,9 @@ class clsMediaView {
   // is not empty, 1 otherwise.
   int getInfo(std::string& longtitle, std::string& longtitleengl, std::string& title,
               std::string& titleengl, std::string& shorttitle, std::string& shorttitleengl,
-              std::string& source, std::string& dest, std::string& copyright,
-              std::string& author, std::string& version, std::string& published,
-              std::string& www, std::string& email) const;
+              std::string& source, std::string& dest, std::string& copyright, std::string& author,
+              std::string& version, std::string& published, std::string& www,
+              std::string& email) const;
   // The same into one record.
   int getInfo(TitleInfo& info) const;
 

@@ -23,7 +23,11 @@ inline std::size_t withoutLastCharacter(std::string_view text) {
   // A continuation run not led by a lead byte of the right length is not one
   // character: drop a single byte then.
   const auto lead = static_cast<unsigned char>(text[end]);
-  const std::size_t len = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  const std::size_t len = lead < 0x80    ? 1
+                          : lead >= 0xF0 ? 4
+                          : lead >= 0xE0 ? 3
+                          : lead >= 0xC0 ? 2
+                                         : 1;
   if (len != steps + 1) return text.size() - 1;
   return end;
 }

@@ -50,7 +50,8 @@ int importDictd(const std::vector<std::string>& args) {
   oru::dictd::Dictionary dict;
   std::string error;
   ProgressLine reading("reading");
-  if (!oru::dictd::load(files[0], files[1], dict, error, [&](size_t d, size_t t) { reading(d, t); })) {
+  if (!oru::dictd::load(files[0], files[1], dict, error,
+                        [&](size_t d, size_t t) { reading(d, t); })) {
     std::fprintf(stderr, "import-dictd: %s\n", error.c_str());
     return 1;
   }
@@ -62,8 +63,8 @@ int importDictd(const std::vector<std::string>& args) {
   if (!title.empty()) {
 #ifdef ORU_HAVE_TITLE_COMPILER
     ProgressLine writing("writing title");
-    const int rc = oru::compileDictdTitle(dict, title, error,
-                                          [&](size_t d, size_t t) { writing(d, t); });
+    const int rc =
+        oru::compileDictdTitle(dict, title, error, [&](size_t d, size_t t) { writing(d, t); });
     if (rc != 0) {
       std::fprintf(stderr, "import-dictd: %s\n", error.c_str());
       return 1;

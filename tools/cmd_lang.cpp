@@ -34,16 +34,18 @@ int runSortKeywords(const std::vector<std::string>& args) {
     return 1;
   }
   std::vector<std::string> lines = stdinLines();
-  std::stable_sort(lines.begin(), lines.end(),
-                   [&](const std::string& a, const std::string& b) { return coll->compare(a, b) < 0; });
+  std::stable_sort(lines.begin(), lines.end(), [&](const std::string& a, const std::string& b) {
+    return coll->compare(a, b) < 0;
+  });
   for (const auto& l : lines) std::cout << l << '\n';
   return 0;
 }
 
 const oru::tool::ToolCommand fold("fold", "fold [TEXT...]",
-                                  "print TEXT (or each line of stdin) without Czech accents", runFold);
-const oru::tool::ToolCommand sortKeywords("sort-keywords", "sort-keywords LANGUAGE",
-                                          "sort lines of stdin in the keyword order of LANGUAGE (e.g. Czech)",
-                                          runSortKeywords);
+                                  "print TEXT (or each line of stdin) without Czech accents",
+                                  runFold);
+const oru::tool::ToolCommand sortKeywords(
+    "sort-keywords", "sort-keywords LANGUAGE",
+    "sort lines of stdin in the keyword order of LANGUAGE (e.g. Czech)", runSortKeywords);
 
 }  // namespace

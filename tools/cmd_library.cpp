@@ -18,16 +18,16 @@
 #include "app/settings.h"
 #include "app/settings_catalog.h"
 #include "command.h"
+#include "lang/languages.h"
 #include "library/library.h"
 #include "library/views.h"
-#include "lang/languages.h"
 #include "richtext/rtf.h"
 #include "titles/headless_display.h"
 #include "titles/mediaview.h"
 #include "tools/dictd/dictd.h"
 #include "tools/dictd/userdict_import.h"
-#include "userdict/globalresult.h"
 #include "userdict/format.h"
+#include "userdict/globalresult.h"
 #include "userdict/userdict.h"
 #if __has_include("titles/compiler/dictd_title.h")
 #include "titles/compiler/dictd_title.h"
@@ -58,7 +58,8 @@ class TextTree : public oru::FulltextTree {
     std::string parent, key, text;
   };
   void clear() override { nodes.clear(); }
-  void addNode(const std::string& parent, const std::string& key, const std::string& text) override {
+  void addNode(const std::string& parent, const std::string& key,
+               const std::string& text) override {
     nodes.push_back({parent, key, text});
   }
   void select(const std::string& key) override { selected = key; }
@@ -223,7 +224,8 @@ int runFulltext(const std::vector<std::string>& argsIn) {
     return 1;
   }
   if (s.tree.nodes.empty()) {
-    std::printf("no title searched (scope %d needs a current title, or a stored list for 2)\n", scope);
+    std::printf("no title searched (scope %d needs a current title, or a stored list for 2)\n",
+                scope);
     return 0;
   }
   for (const TextTree::Node& title : s.tree.nodes) {
@@ -235,7 +237,8 @@ int runFulltext(const std::vector<std::string>& argsIn) {
       if (n.parent == title.key) std::printf("  %s\n", n.text.c_str());
   }
   if (!s.tree.selected.empty()) {
-    std::printf("\nfirst hit [%s]:\n%s\n", s.library.getDictionary().c_str(), s.shownText().c_str());
+    std::printf("\nfirst hit [%s]:\n%s\n", s.library.getDictionary().c_str(),
+                s.shownText().c_str());
   }
   return 0;
 }
@@ -247,8 +250,8 @@ int runList(const std::vector<std::string>& args) {
   }
   Session s;
   std::printf("local directory: %s\n", s.library.getLocalPath().c_str());
-  std::printf("shared directory: %s\n", s.library.getSharePath().empty()
-                                            ? "(none)" : s.library.getSharePath().c_str());
+  std::printf("shared directory: %s\n",
+              s.library.getSharePath().empty() ? "(none)" : s.library.getSharePath().c_str());
   for (int i = 0; i < s.library.count(); ++i) {
     const oru::DictionaryEntry* e = s.library.entry(i);
     const bool title = e->dictType == oru::kDictTitle;
@@ -299,8 +302,8 @@ bool makeDirectories(const std::string& path) {
 int makeUserDict(const oru::dictd::Dictionary& data, const std::string& path) {
   std::string target;  // the directory of path, given as localDir
   const oru::UserDictAttributes attributes{
-      "Moje slovíčka", "My words", "Moje slovíčka", "My words", "Slovíčka", "Words",
-      "English",       "Czech",    "(c) FreeDict, GNU GPL",     "FreeDict", "1.0", "2024"};
+      "Moje slovíčka", "My words", "Moje slovíčka",         "My words", "Slovíčka", "Words",
+      "English",       "Czech",    "(c) FreeDict, GNU GPL", "FreeDict", "1.0",      "2024"};
   const std::string dir = path.substr(0, path.find_last_of('/'));
   int rc = oru::CreateUserDict(attributes, oru::removeFileExt(oru::getFileNameFromPath(path)),
                                target, dir);
@@ -343,12 +346,14 @@ int runDemoLibrary(const std::vector<std::string>& argsIn) {
   }
 
   oru::dictd::Dictionary data;
-  const bool needData = !oru::fileExists(engCes) || !oru::fileExists(cesEng) || !oru::fileExists(user);
+  const bool needData =
+      !oru::fileExists(engCes) || !oru::fileExists(cesEng) || !oru::fileExists(user);
   if (needData) {
     std::string error;
     std::fprintf(stderr, "  reading %s\n", kFreedictIndex);
     if (!oru::dictd::load(kFreedictIndex, kFreedictData, data, error)) {
-      std::fprintf(stderr, "demo-library: %s (Debian package dict-freedict-eng-ces)\n", error.c_str());
+      std::fprintf(stderr, "demo-library: %s (Debian package dict-freedict-eng-ces)\n",
+                   error.c_str());
       return 1;
     }
   }

@@ -16,9 +16,12 @@ namespace {
 
 const char* kindName(settings::Kind k) {
   switch (k) {
-    case settings::Kind::Text: return "text";
-    case settings::Kind::Number: return "number";
-    case settings::Kind::Flag: return "flag";
+    case settings::Kind::Text:
+      return "text";
+    case settings::Kind::Number:
+      return "number";
+    case settings::Kind::Flag:
+      return "flag";
   }
   return "?";
 }
@@ -26,9 +29,12 @@ const char* kindName(settings::Kind k) {
 std::string quoted(const std::string& s) {
   std::string out = "\"";
   for (char c : s) {
-    if (c == '\n') out += "\\n";
-    else if (c == '"' || c == '\\') (out += '\\') += c;
-    else out += c;
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '"' || c == '\\')
+      (out += '\\') += c;
+    else
+      out += c;
   }
   return out + '"';
 }
@@ -44,8 +50,10 @@ std::string defaultOf(const settings::Key& k) {
     case settings::DefaultKind::Given:
       return k.kind == settings::Kind::Text ? quoted(std::string(k.defaultText))
                                             : std::to_string(k.defaultNumber);
-    case settings::DefaultKind::None: return "none";
-    case settings::DefaultKind::WrittenOnly: return "written only";
+    case settings::DefaultKind::None:
+      return "none";
+    case settings::DefaultKind::WrittenOnly:
+      return "written only";
     case settings::DefaultKind::Computed:
       if (&k == &settings::kLocalDir) return quoted(booksDir());
       return "computed";
@@ -56,14 +64,17 @@ std::string defaultOf(const settings::Key& k) {
 std::string current(const RegKey& key, std::string_view name) {
   RegValue v;
   switch (regQueryValue(key, name, v)) {
-    case kRegSuccess: return shown(v);
-    case kRegUnsupported: return "(other type)";
-    default: return "(not set)";
+    case kRegSuccess:
+      return shown(v);
+    case kRegUnsupported:
+      return "(other type)";
+    default:
+      return "(not set)";
   }
 }
 
 bool exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
 }
 
@@ -76,10 +87,18 @@ int showSettings(const std::vector<std::string>& args) {
   const auto loaded = settings_store::loadSettings(path);
   const char* state = "";
   switch (loaded.status) {
-    case settings_store::LoadStatus::Ok: state = "read"; break;
-    case settings_store::LoadStatus::Missing: state = "not written yet: all values are defaults"; break;
-    case settings_store::LoadStatus::Recovered: state = "was damaged: kept aside, defaults in use"; break;
-    case settings_store::LoadStatus::Unreadable: state = "cannot be read: defaults in use"; break;
+    case settings_store::LoadStatus::Ok:
+      state = "read";
+      break;
+    case settings_store::LoadStatus::Missing:
+      state = "not written yet: all values are defaults";
+      break;
+    case settings_store::LoadStatus::Recovered:
+      state = "was damaged: kept aside, defaults in use";
+      break;
+    case settings_store::LoadStatus::Unreadable:
+      state = "cannot be read: defaults in use";
+      break;
   }
   std::printf("Settings file:     %s (%s)\n", path.c_str(), state);
   if (!loaded.movedTo.empty()) std::printf("Damaged copy:      %s\n", loaded.movedTo.c_str());
@@ -88,7 +107,8 @@ int showSettings(const std::vector<std::string>& args) {
   std::printf("Data root:         %s\n", dataRoot().c_str());
   std::printf("Books directory:   %s\n", booksDir().c_str());
   const std::string autostart = autostartPath();
-  std::printf("Autostart entry:   %s (%s)\n", autostart.c_str(), exists(autostart) ? "present" : "absent");
+  std::printf("Autostart entry:   %s (%s)\n", autostart.c_str(),
+              exists(autostart) ? "present" : "absent");
 
   std::string lastSection;
   RegKey key;
@@ -112,11 +132,14 @@ int showSettings(const std::vector<std::string>& args) {
     std::printf("\n[%s] %s: %zu item(s)\n", std::string(list->section).c_str(),
                 std::string(list->note).c_str(), items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
-      std::printf("  %-20s %s\n", valueListItemName(list->prefix, i).c_str(), quoted(items[i]).c_str());
+      std::printf("  %-20s %s\n", valueListItemName(list->prefix, i).c_str(),
+                  quoted(items[i]).c_str());
   }
 
-  std::printf("\n[%s] per dictionary; defaults:", std::string(settings::kPositionSectionPattern).c_str());
-  for (const settings::Key* k : {&settings::kTopicNo, &settings::kVa, &settings::kScroll, &settings::kIndex})
+  std::printf("\n[%s] per dictionary; defaults:",
+              std::string(settings::kPositionSectionPattern).c_str());
+  for (const settings::Key* k :
+       {&settings::kTopicNo, &settings::kVa, &settings::kScroll, &settings::kIndex})
     std::printf(" %s %s;", std::string(k->name).c_str(), defaultOf(*k).c_str());
   std::printf("\n");
   for (const auto& s : loaded.data.sections) {
@@ -125,11 +148,15 @@ int showSettings(const std::vector<std::string>& args) {
         !settings_file::sameName(s.name.substr(0, prefix.size()), prefix) ||
         !settings_file::sameName(s.name.substr(s.name.size() - suffix.size()), suffix))
       continue;
-    std::printf("  %s:", s.name.substr(prefix.size(), s.name.size() - prefix.size() - suffix.size()).c_str());
+    std::printf(
+        "  %s:",
+        s.name.substr(prefix.size(), s.name.size() - prefix.size() - suffix.size()).c_str());
     for (const auto& v : s.values) {
       RegValue value;
-      if (v.kind == settings_file::ValueKind::Number) value = v.number;
-      else if (v.kind == settings_file::ValueKind::Text) value = v.text;
+      if (v.kind == settings_file::ValueKind::Number)
+        value = v.number;
+      else if (v.kind == settings_file::ValueKind::Text)
+        value = v.text;
       std::printf(" %s=%s", v.name.c_str(), shown(value).c_str());
     }
     std::printf("\n");
@@ -152,7 +179,8 @@ int importSettingsCommand(const std::vector<std::string>& args) {
               r.encoding.c_str(), settingsPath().c_str());
   if (r.deleted > 0) std::printf("Applied %d deletion(s).\n", r.deleted);
   if (r.otherKeys > 0) std::printf("Ignored %d value(s) of other programs.\n", r.otherKeys);
-  if (!r.skipped.empty()) std::printf("Skipped %zu line(s) or value(s); see above.\n", r.skipped.size());
+  if (!r.skipped.empty())
+    std::printf("Skipped %zu line(s) or value(s); see above.\n", r.skipped.size());
   return 0;
 }
 

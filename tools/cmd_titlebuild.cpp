@@ -14,7 +14,8 @@ namespace {
 
 // Splits "ARG... -o OUT" into the positional arguments and OUT; false when
 // -o is missing or given twice.
-bool splitOutput(const std::vector<std::string>& args, std::vector<std::string>& positional, std::string& out) {
+bool splitOutput(const std::vector<std::string>& args, std::vector<std::string>& positional,
+                 std::string& out) {
   out.clear();
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "-o") {
@@ -62,8 +63,9 @@ int runInvertDictd(const std::vector<std::string>& args) {
     std::fprintf(stderr, "invert-dictd: %s\n", error.c_str());
     return 1;
   }
-  if (oru::compileInvertedDictdTitle(dict, out, error,
-                                     [](size_t d, size_t t) { printProgress("writing topics", d, t); }) != 0) {
+  if (oru::compileInvertedDictdTitle(dict, out, error, [](size_t d, size_t t) {
+        printProgress("writing topics", d, t);
+      }) != 0) {
     std::fprintf(stderr, "invert-dictd: %s\n", error.c_str());
     return 1;
   }
@@ -71,11 +73,12 @@ int runInvertDictd(const std::vector<std::string>& args) {
   return 0;
 }
 
-const oru::tool::ToolCommand buildTitle("build-title", "build-title SOURCE -o OUT.m14",
-                                        "compile a title source file (docs/title-source.md) into a title",
-                                        runBuildTitle);
+const oru::tool::ToolCommand buildTitle(
+    "build-title", "build-title SOURCE -o OUT.m14",
+    "compile a title source file (docs/title-source.md) into a title", runBuildTitle);
 const oru::tool::ToolCommand invertDictd(
     "invert-dictd", "invert-dictd INDEX DICT -o OUT.m14",
-    "compile a dictd dictionary turned round (translations become keywords) into a title", runInvertDictd);
+    "compile a dictd dictionary turned round (translations become keywords) into a title",
+    runInvertDictd);
 
 }  // namespace

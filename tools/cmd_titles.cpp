@@ -30,13 +30,20 @@ int runTitleInfo(const std::vector<std::string>& args) {
   oru::TitleInfo info;
   const bool hasInfo = title.getInfo(info) == 0;
   const std::pair<const char*, const std::string*> fields[] = {
-      {"longtitle", &info.longtitle},   {"longtitleengl", &info.longtitleengl},
-      {"title", &info.title},           {"titleengl", &info.titleengl},
-      {"shorttitle", &info.shorttitle}, {"shorttitleengl", &info.shorttitleengl},
-      {"source", &info.source},         {"dest", &info.dest},
-      {"copyright", &info.copyright},   {"author", &info.author},
-      {"version", &info.version},       {"published", &info.published},
-      {"www", &info.www},               {"e-mail", &info.email},
+      {"longtitle", &info.longtitle},
+      {"longtitleengl", &info.longtitleengl},
+      {"title", &info.title},
+      {"titleengl", &info.titleengl},
+      {"shorttitle", &info.shorttitle},
+      {"shorttitleengl", &info.shorttitleengl},
+      {"source", &info.source},
+      {"dest", &info.dest},
+      {"copyright", &info.copyright},
+      {"author", &info.author},
+      {"version", &info.version},
+      {"published", &info.published},
+      {"www", &info.www},
+      {"e-mail", &info.email},
   };
   std::printf("file: %s\n", args[0].c_str());
   if (!hasInfo) std::printf("info.txt: none\n");

@@ -38,14 +38,20 @@ int info(const std::vector<std::string>& args) {
   oru::clsUserDict d;
   if (!open(d, args[0])) return 1;
   const std::pair<const char*, const std::string*> fields[] = {
-      {"title", &d.dictNameLong},        {"title (English)", &d.dictNameLongEnglish},
-      {"medium title", &d.dictNameMedium}, {"short title", &d.dictNameShort},
-      {"languages", nullptr},            {"copyright", &d.copyright},
-      {"company", &d.company},           {"version", &d.version},
+      {"title", &d.dictNameLong},
+      {"title (English)", &d.dictNameLongEnglish},
+      {"medium title", &d.dictNameMedium},
+      {"short title", &d.dictNameShort},
+      {"languages", nullptr},
+      {"copyright", &d.copyright},
+      {"company", &d.company},
+      {"version", &d.version},
       {"published", &d.published}};
   for (const auto& [name, value] : fields) {
-    if (value) std::printf("%-16s %s\n", name, value->c_str());
-    else std::printf("%-16s %s -> %s\n", name, d.langSrc.c_str(), d.langDest.c_str());
+    if (value)
+      std::printf("%-16s %s\n", name, value->c_str());
+    else
+      std::printf("%-16s %s -> %s\n", name, d.langSrc.c_str(), d.langDest.c_str());
   }
   std::printf("%-16s %d\n", "entries", d.Counter());
   return 0;

@@ -7,8 +7,8 @@
 #include <array>
 #include <mutex>
 #include <set>
-#include <tuple>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "userdict/format.h"
@@ -88,7 +88,9 @@ int hasUniqueKeywordIndex(sqlite3* db, bool& found) {
 
 bool canWrite(const std::string& path) {
   const size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : path.substr(0, slash);
   return ::access(path.c_str(), W_OK) == 0 && ::access(dir.c_str(), W_OK) == 0;
 }
 
@@ -197,8 +199,8 @@ int openDictionary(const std::string& path, sql::Db& db,
   // A damaged file must be refused before anyone writes to it. The check
   // reads the whole file, so a file that passed it is not checked again in
   // this process while it stays the same (device, inode, size, times).
-  const FileStamp stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec,
-                        st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+  const FileStamp stamp{st.st_dev,          st.st_ino,         st.st_size,        st.st_mtim.tv_sec,
+                        st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
   if (!checkedBefore(stamp)) {
     sql::Stmt check(raw, "PRAGMA quick_check(1)");
     if (!check.ok()) return sql::primary(check.rc());
@@ -221,7 +223,8 @@ int createSchema(sqlite3* db, const std::string& locale) {
   sql += "PRAGMA user_version = " + std::to_string(kFormatVersion) + ";";
   sql +=
       "CREATE TABLE Dict ("
-      "\"From\" TEXT NOT NULL COLLATE " + coll +
+      "\"From\" TEXT NOT NULL COLLATE " +
+      coll +
       " CHECK (typeof(\"From\") = 'text' AND length(\"From\") BETWEEN 1 AND 50),"
       "\"To\" TEXT NOT NULL DEFAULT '' CHECK (typeof(\"To\") = 'text'),"
       "Opt INTEGER NOT NULL DEFAULT 0 CHECK (Opt IN (0, 1)),"

@@ -24,7 +24,8 @@ int registerCollation(sqlite3* db, const KeywordCollator& collator);
 // registers that collation and returns 0 with db and collator set. Reads
 // only: a file that fails the checks is never modified. Returns
 // kUserDictNotADictionary, or the SQLite code of the failure.
-int openDictionary(const std::string& path, sql::Db& db, std::unique_ptr<KeywordCollator>& collator);
+int openDictionary(const std::string& path, sql::Db& db,
+                   std::unique_ptr<KeywordCollator>& collator);
 
 // Creates the tables and index in an empty database, in one transaction;
 // the keyword collation must be registered already. Returns the SQLite code.

@@ -3,12 +3,12 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "app/filename.h"
 #include "lang/xlat.h"
@@ -29,7 +29,9 @@ const char* const kInfoSelect =
 // Fsyncs the directory of path so that a new name in it survives a crash.
 void syncDirectoryOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : path.substr(0, slash);
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
@@ -70,8 +72,9 @@ int buildNewFile(const std::string& temp, const UserDictAttributes& a) {
     if (wal.step() != SQLITE_ROW || wal.text(0) != "wal") return SQLITE_CANTOPEN;
   }
 
-  sql::Stmt ins(raw, "INSERT INTO Info VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12,"
-                     " ?13, ?14, ?15, ?16, ?17)");
+  sql::Stmt ins(raw,
+                "INSERT INTO Info VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12,"
+                " ?13, ?14, ?15, ?16, ?17)");
   if (!ins.ok()) return sql::primary(ins.rc());
   ins.bind(1, a.dictNameLong).bind(2, a.dictNameLongEnglish).bind(3, xlat(a.dictNameLong));
   ins.bind(4, a.dictNameMedium).bind(5, a.dictNameMediumEnglish).bind(6, xlat(a.dictNameMedium));
@@ -128,10 +131,12 @@ int GetUserDictAttr(const std::string& filePath, UserDictAttributes& out) {
   if (rc == SQLITE_DONE) return kUserDictNoRecord;
   if (rc != SQLITE_ROW) return sql::primary(rc);
   UserDictAttributes a;
-  std::string* fields[] = {&a.dictNameLong,  &a.dictNameLongEnglish, &a.dictNameMedium,
-                           &a.dictNameMediumEnglish, &a.dictNameShort, &a.dictNameShortEnglish,
-                           &a.langSrc,       &a.langDest,            &a.copyright,
-                           &a.company,       &a.version,             &a.published};
+  std::string* fields[] = {&a.dictNameLong,   &a.dictNameLongEnglish,
+                           &a.dictNameMedium, &a.dictNameMediumEnglish,
+                           &a.dictNameShort,  &a.dictNameShortEnglish,
+                           &a.langSrc,        &a.langDest,
+                           &a.copyright,      &a.company,
+                           &a.version,        &a.published};
   for (int i = 0; i < 12; ++i) *fields[i] = st.text(i);
   out = std::move(a);
   return kUserDictOk;
@@ -174,8 +179,7 @@ std::string GenerateDBFilename(std::string_view text) {
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());
   const auto n = static_cast<int32_t>(text.size());
   for (int k = 0; k < 8 && end < n; ++k) U8_FWD_1(s, end, n);
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(text.data(), end));
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), end));
   u.toLower(icu::Locale("cs"));
   std::string out;
   u.toUTF8String(out);

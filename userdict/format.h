@@ -17,13 +17,13 @@ namespace oru {
 // 50 characters, a keyword that exists already).
 enum UserDictStatus : int {
   kUserDictOk = 0,
-  kUserDictNotFound = 1,        // no entry with that Id / keyword
-  kUserDictNoRecord = 12,       // the Info table has no row
-  kUserDictNotOpen = 21,        // the dictionary is not open
-  kUserDictOutOfRange = 25,     // a position outside 0 .. Counter() - 1
-  kUserDictNotADictionary = 26, // not SQLite, another schema, or unknown collation
-  kUserDictBadName = 3125,      // the base file name is empty (the file ".mdb")
-  kUserDictFileExists = 3204,   // the target file exists already: nothing was changed
+  kUserDictNotFound = 1,         // no entry with that Id / keyword
+  kUserDictNoRecord = 12,        // the Info table has no row
+  kUserDictNotOpen = 21,         // the dictionary is not open
+  kUserDictOutOfRange = 25,      // a position outside 0 .. Counter() - 1
+  kUserDictNotADictionary = 26,  // not SQLite, another schema, or unknown collation
+  kUserDictBadName = 3125,       // the base file name is empty (the file ".mdb")
+  kUserDictFileExists = 3204,    // the target file exists already: nothing was changed
 };
 
 // The twelve attributes that the creation dialog and the dictionary manager

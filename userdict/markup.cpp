@@ -66,8 +66,10 @@ void appendChar(std::string& out, UChar32 c) {
   }
   const auto& t = cp1250Table();
   const auto it = t.find(c);
-  if (it != t.end()) appendHex(out, it->second);
-  else appendUnicode(out, c);
+  if (it != t.end())
+    appendHex(out, it->second);
+  else
+    appendUnicode(out, c);
 }
 
 // Next code point of s at i (advancing i); ill-formed bytes read as U+FFFD.

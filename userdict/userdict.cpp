@@ -51,7 +51,9 @@ std::string dictionaryFile(const std::string& base) {
   struct stat st {};
   if (::stat(exact.c_str(), &st) == 0) return exact;
   const size_t slash = base.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : base.substr(0, slash);
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : base.substr(0, slash);
   const std::string stem = slash == std::string::npos ? base : base.substr(slash + 1);
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return exact;
@@ -132,10 +134,13 @@ int clsUserDict::OpenDB(const std::string& path) {
                  " Version, Published, RtfPrefix, RtfSuffix FROM Info ORDER BY rowid LIMIT 1");
     rc = st.ok() ? st.step() : st.rc();
     if (rc == SQLITE_ROW) {
-      std::string* fields[] = {&dictNameLong, &dictNameLongEnglish, &dictNameMedium,
-                               &dictNameMediumEnglish, &dictNameShort, &dictNameShortEnglish,
-                               &langSrc, &langDest, &copyright, &company, &version, &published,
-                               &rtfPrefix, &rtfSuffix};
+      std::string* fields[] = {&dictNameLong,   &dictNameLongEnglish,
+                               &dictNameMedium, &dictNameMediumEnglish,
+                               &dictNameShort,  &dictNameShortEnglish,
+                               &langSrc,        &langDest,
+                               &copyright,      &company,
+                               &version,        &published,
+                               &rtfPrefix,      &rtfSuffix};
       for (int i = 0; i < 14; ++i) *fields[i] = st.text(i);
     } else if (rc != SQLITE_DONE) {
       closeAll();
@@ -276,8 +281,10 @@ int clsUserDict::search(const std::string& text) {
     entryPosition_ = found;
     return kUserDictOk;
   }
-  if (index_.empty()) entryPosition_ = -1;
-  else entryPosition_ = static_cast<int32_t>(std::min(p, index_.size() - 1));
+  if (index_.empty())
+    entryPosition_ = -1;
+  else
+    entryPosition_ = static_cast<int32_t>(std::min(p, index_.size() - 1));
   return kUserDictNotFound;
 }
 
@@ -294,8 +301,7 @@ std::string clsUserDict::GetFromWithoutMove(int32_t index) const {
 }
 
 std::string clsUserDict::GetTo() const {
-  if (db_ == nullptr || entryPosition_ < 0 ||
-      static_cast<size_t>(entryPosition_) >= index_.size())
+  if (db_ == nullptr || entryPosition_ < 0 || static_cast<size_t>(entryPosition_) >= index_.size())
     return "";
   sql::Stmt st(db_, "SELECT \"To\", Opt FROM Dict WHERE Id = ?1");
   st.bind(1, int64_t{index_[static_cast<size_t>(entryPosition_)].id});
@@ -371,10 +377,9 @@ int clsUserDict::AddMany(const std::vector<NewEntry>& entries, std::vector<int32
   }
   // Merging many entries one by one would move the list many times: reload.
   // The current entry stays current.
-  const int32_t current =
-      entryPosition_ >= 0 && static_cast<size_t>(entryPosition_) < index_.size()
-          ? index_[static_cast<size_t>(entryPosition_)].id
-          : -1;
+  const int32_t current = entryPosition_ >= 0 && static_cast<size_t>(entryPosition_) < index_.size()
+                              ? index_[static_cast<size_t>(entryPosition_)].id
+                              : -1;
   std::vector<Item> keep = index_;
   if (loadIndex() != kUserDictOk) {
     index_ = std::move(keep);

@@ -155,7 +155,7 @@ class clsUserDict {
   int32_t firstBeginningWith(size_t from, const std::string& text) const;
   int32_t findExact(const std::string& text) const;
   int32_t positionOfId(int32_t id) const;
-  int32_t indexOfId(int32_t id) const;  // by scanning the list; -1
+  int32_t indexOfId(int32_t id) const;                        // by scanning the list; -1
   size_t insertItem(const std::string& keyword, int32_t id);  // returns its place
   void eraseId(int32_t id);
   int64_t dataVersion() const;

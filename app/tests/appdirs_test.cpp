@@ -51,11 +51,18 @@ TEST_F(AppDirsTest, XdgVariablesAndTheirFallbacks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expectConfig);
-    if (c.config) ::setenv("XDG_CONFIG_HOME", c.config, 1); else ::unsetenv("XDG_CONFIG_HOME");
-    if (c.data) ::setenv("XDG_DATA_HOME", c.data, 1); else ::unsetenv("XDG_DATA_HOME");
+    if (c.config)
+      ::setenv("XDG_CONFIG_HOME", c.config, 1);
+    else
+      ::unsetenv("XDG_CONFIG_HOME");
+    if (c.data)
+      ::setenv("XDG_DATA_HOME", c.data, 1);
+    else
+      ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(configDir(), c.expectConfig);
     EXPECT_EQ(settingsPath(), c.expectConfig + "/settings.reg");
-    EXPECT_EQ(autostartPath(), c.expectConfig.substr(0, c.expectConfig.size() - 5) + "/autostart/oru6.desktop");
+    EXPECT_EQ(autostartPath(),
+              c.expectConfig.substr(0, c.expectConfig.size() - 5) + "/autostart/oru6.desktop");
     EXPECT_EQ(dataRootFor(root_ + "/nowhere"), c.expectData);
   }
 }

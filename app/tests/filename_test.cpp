@@ -15,9 +15,12 @@ TEST(Filename, JoinPath) {
   const struct {
     const char *dir, *name, *out;
   } cases[] = {
-      {"/books", "a.m14", "/books/a.m14"}, {"/books/", "a.m14", "/books/a.m14"},
-      {"C:\\books\\", "a.m14", "C:\\books\\a.m14"}, {"", "a.m14", "a.m14"},
-      {"", "", ""}, {"/books", "", "/books/"},
+      {"/books", "a.m14", "/books/a.m14"},
+      {"/books/", "a.m14", "/books/a.m14"},
+      {"C:\\books\\", "a.m14", "C:\\books\\a.m14"},
+      {"", "a.m14", "a.m14"},
+      {"", "", ""},
+      {"/books", "", "/books/"},
       {"/books", "/a.m14", "/books//a.m14"},  // name is never inspected
   };
   for (const auto& c : cases) {

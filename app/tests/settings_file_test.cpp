@@ -71,8 +71,9 @@ TEST(SettingsFile, ParsesWhatItWritesAndKeepsOtherTypes) {
 }
 
 TEST(SettingsFile, RefusesDamagedTextAndSaysWhere) {
-  const std::string head = "Windows Registry Editor Version 5.00\n"
-                           "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\S]\n";
+  const std::string head =
+      "Windows Registry Editor Version 5.00\n"
+      "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\S]\n";
   const std::pair<std::string, int> cases[] = {
       {"garbage\n", 1},
       {"; only a comment\n", 1},
@@ -113,8 +114,12 @@ TEST(SettingsFile, BlankTextIsAnEmptyStore) {
 
 TEST(SettingsFile, NamesCompareCaseBlind) {
   const std::tuple<const char*, const char*, bool> cases[] = {
-      {"lastDict", "LASTDICT", true},   {"Čeština", "čEŠTINA", true}, {"Straße", "STRASSE", false},
-      {"a", "ab", false},               {"", "", true},               {"\xff", "\xfe", false},
+      {"lastDict", "LASTDICT", true},
+      {"Čeština", "čEŠTINA", true},
+      {"Straße", "STRASSE", false},
+      {"a", "ab", false},
+      {"", "", true},
+      {"\xff", "\xfe", false},
       {"\xff", "\xff", true},
   };
   for (const auto& [a, b, same] : cases) {
@@ -125,8 +130,8 @@ TEST(SettingsFile, NamesCompareCaseBlind) {
 
 TEST(SettingsFile, EraseTreeRemovesKeyAndSubkeysOnly) {
   SettingsData d;
-  for (const char* s : {"Dictionaries\\a.m14\\Position", "Dictionaries\\a.m14", "dictionaries\\A.M14\\X",
-                        "Dictionaries\\a.m14x\\Position", "Status"})
+  for (const char* s : {"Dictionaries\\a.m14\\Position", "Dictionaries\\a.m14",
+                        "dictionaries\\A.M14\\X", "Dictionaries\\a.m14x\\Position", "Status"})
     d.section(s).set(number("n", 1));
   EXPECT_EQ(d.eraseTree("DICTIONARIES\\a.m14"), 3);
   ASSERT_EQ(d.sections.size(), 2u);
@@ -272,17 +277,19 @@ TEST_F(ImportTest, MergesIntoTheStoreAndLeavesWindowsPathsOut) {
   ASSERT_TRUE(regWriteString("Status", "mode", "top"));
   ASSERT_TRUE(regWriteString("Status", "language", "CZ"));
   const std::string file = root_ + "/oru.reg";
-  testing::writeFile(file, utf16leWithBom(
-      "Windows Registry Editor Version 5.00\r\n\r\n"
-      "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\Status]\r\n"
-      "\"language\"=\"CZ\"\r\n"
-      "\"lastDict\"=\"en-cs.m14\"\r\n"
-      "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\Status\\Directories]\r\n"
-      "\"local\"=\"C:\\\\Program Files\\\\Oru\\\\books\"\r\n"
-      "\"share\"=\"\\\\\\\\server\\\\slovniky\"\r\n"
-      "\"other\"=\"kept\"\r\n"
-      "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\Dictionaries\\en-cs.m14\\Position]\r\n"
-      "\"topicNo\"=dword:00000010\r\n"));
+  testing::writeFile(
+      file,
+      utf16leWithBom(
+          "Windows Registry Editor Version 5.00\r\n\r\n"
+          "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\Status]\r\n"
+          "\"language\"=\"CZ\"\r\n"
+          "\"lastDict\"=\"en-cs.m14\"\r\n"
+          "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\Status\\Directories]\r\n"
+          "\"local\"=\"C:\\\\Program Files\\\\Oru\\\\books\"\r\n"
+          "\"share\"=\"\\\\\\\\server\\\\slovniky\"\r\n"
+          "\"other\"=\"kept\"\r\n"
+          "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\Dictionaries\\en-cs.m14\\Position]\r\n"
+          "\"topicNo\"=dword:00000010\r\n"));
   const ImportResult r = importSettings(file);
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.imported, 4);

@@ -59,12 +59,12 @@ TEST_F(SettingsTest, FlagsAreTrueOnlyForOne) {
     bool expected;
   };
   const Case cases[] = {
-      {"n1", false, 1, "", true},        {"n0", false, 0, "", false},
-      {"n2", false, 2, "", false},       {"nm1", false, -1, "", false},
-      {"t1", true, 0, "1", true},        {"t1.0", true, 0, "1.0", true},
-      {"t01", true, 0, " 01 ", true},    {"tabc", true, 0, "abc", false},
-      {"tempty", true, 0, "", false},    {"t1abc", true, 0, "1abc", false},
-      {"t2", true, 0, "2", false},       {"tm1", true, 0, "-1", false},
+      {"n1", false, 1, "", true},     {"n0", false, 0, "", false},
+      {"n2", false, 2, "", false},    {"nm1", false, -1, "", false},
+      {"t1", true, 0, "1", true},     {"t1.0", true, 0, "1.0", true},
+      {"t01", true, 0, " 01 ", true}, {"tabc", true, 0, "abc", false},
+      {"tempty", true, 0, "", false}, {"t1abc", true, 0, "1abc", false},
+      {"t2", true, 0, "2", false},    {"tm1", true, 0, "-1", false},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(c.asText ? regWriteString("Flags", c.name, c.text)
@@ -145,11 +145,25 @@ TEST_F(SettingsTest, NumbersAndKindsConvert) {
 
 TEST(SettingNumber, ConvertsOnlyWholeDecimalNumbers) {
   const std::pair<const char*, std::int32_t> cases[] = {
-      {"42", 42},         {" -7 ", -7},        {"+3", 3},          {"abc", 0},
-      {"12abc", 0},       {"", 0},             {"2.5", 2},         {"3.5", 4},
-      {"-0.4", 0},        {"1e3", 1000},       {"0x10", 0},        {"inf", 0},
-      {"nan", 0},         {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
-      {"2147483648", 0},  {"99999999999999999999", 0}, {"-", 0},   {".5", 0},
+      {"42", 42},
+      {" -7 ", -7},
+      {"+3", 3},
+      {"abc", 0},
+      {"12abc", 0},
+      {"", 0},
+      {"2.5", 2},
+      {"3.5", 4},
+      {"-0.4", 0},
+      {"1e3", 1000},
+      {"0x10", 0},
+      {"inf", 0},
+      {"nan", 0},
+      {"2147483647", INT32_MAX},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", 0},
+      {"99999999999999999999", 0},
+      {"-", 0},
+      {".5", 0},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);
@@ -192,7 +206,8 @@ TEST_F(SettingsTest, OtherValuesSurviveWrites) {
   EXPECT_EQ(regReadNumber("B", "two", 0), "2");
   EXPECT_EQ(regReadString("A", "three", ""), "3");
   // Writing the same value again leaves the file alone.
-  struct stat before{}, after{};
+  struct stat before {
+  }, after{};
   ASSERT_EQ(::stat(settingsFile().c_str(), &before), 0);
   ASSERT_TRUE(regWriteString("A", "one", "uno"));
   ASSERT_EQ(::stat(settingsFile().c_str(), &after), 0);
@@ -202,7 +217,7 @@ TEST_F(SettingsTest, OtherValuesSurviveWrites) {
 // A new file is private to the user; a replaced file keeps the mode it had.
 TEST_F(SettingsTest, WritesKeepTheFileMode) {
   ASSERT_TRUE(regWriteLong("A", "n", 1));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(settingsFile().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
   ASSERT_EQ(::chmod(settingsFile().c_str(), 0640), 0);
@@ -213,8 +228,9 @@ TEST_F(SettingsTest, WritesKeepTheFileMode) {
 }
 
 TEST(ValueListNames, HaveAtLeastTwoDigits) {
-  const std::pair<std::size_t, const char*> cases[] = {
-      {0, "dict00"}, {7, "dict07"}, {10, "dict10"}, {99, "dict99"}, {100, "dict100"}, {1234, "dict1234"}};
+  const std::pair<std::size_t, const char*> cases[] = {{0, "dict00"},    {7, "dict07"},
+                                                       {10, "dict10"},   {99, "dict99"},
+                                                       {100, "dict100"}, {1234, "dict1234"}};
   for (const auto& [i, name] : cases) EXPECT_EQ(valueListItemName("dict", i), name);
 }
 
@@ -227,7 +243,8 @@ TEST_F(SettingsTest, ValueListsRoundTripAndShrink) {
   EXPECT_EQ(regReadNumber("Status\\SearchOrder", "counter", 0), "101");
 
   ASSERT_TRUE(writeValueList(settings::kSearchOrder, {"a.m14", "b.mdb", "c.m14"}));
-  EXPECT_EQ(readValueList(settings::kSearchOrder), (std::vector<std::string>{"a.m14", "b.mdb", "c.m14"}));
+  EXPECT_EQ(readValueList(settings::kSearchOrder),
+            (std::vector<std::string>{"a.m14", "b.mdb", "c.m14"}));
   RegValue v;
   EXPECT_EQ(regQueryValue(regOpenKey("Status\\SearchOrder"), "dict03", v), kRegNotFound);
   EXPECT_EQ(regQueryValue(regOpenKey("Status\\SearchOrder"), "dict100", v), kRegNotFound);
@@ -258,7 +275,9 @@ TEST_F(SettingsTest, ValueListReadersSkipMissingItemsAndHonourTheCounter) {
       {"counter as text", [&] { ASSERT_TRUE(regWriteString(sec, "counter", "2")); }, {"a"}},
       {"non-numeric counter", [&] { ASSERT_TRUE(regWriteString(sec, "counter", "abc")); }, {}},
       {"negative counter", [&] { ASSERT_TRUE(regWriteLong(sec, "counter", -4)); }, {}},
-      {"huge counter", [&] { ASSERT_TRUE(regWriteLong(sec, "counter", INT32_MAX)); }, {"a", "d", "beyond"}},
+      {"huge counter",
+       [&] { ASSERT_TRUE(regWriteLong(sec, "counter", INT32_MAX)); },
+       {"a", "d", "beyond"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -272,9 +291,10 @@ TEST_F(SettingsTest, ValueListReadersSkipMissingItemsAndHonourTheCounter) {
 // A damaged file reads as defaults, is moved aside with its bytes intact, is
 // never overwritten, and a later write starts a fresh file.
 TEST_F(SettingsTest, DamagedFileIsKeptAsideAndReadsAsDefaults) {
-  const std::string good = "Windows Registry Editor Version 5.00\n\n"
-                           "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\Status]\n"
-                           "\"language\"=\"EN\"\n";
+  const std::string good =
+      "Windows Registry Editor Version 5.00\n\n"
+      "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\Status]\n"
+      "\"language\"=\"EN\"\n";
   const std::pair<const char*, std::string> cases[] = {
       {"garbage line", good + "this is not a value\n"},
       {"bad header", "REGEDIT5\n" + good.substr(good.find('['))},
@@ -309,9 +329,10 @@ TEST_F(SettingsTest, EmptyFileAndCrlfFileAreFine) {
   putFile("");
   EXPECT_EQ(regReadString("Status", "language", "CZ"), "CZ");
   EXPECT_FALSE(fs::exists(settingsFile() + ".bad"));
-  putFile("\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n\r\n"
-          "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\Status\\]\r\n"
-          "; a comment\r\n\"language\"=\"EN\"\r\n");
+  putFile(
+      "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\Status\\]\r\n"
+      "; a comment\r\n\"language\"=\"EN\"\r\n");
   EXPECT_EQ(regReadString("Status", "language", "CZ"), "EN");
   EXPECT_FALSE(fs::exists(settingsFile() + ".bad"));
 }

@@ -44,8 +44,10 @@ class TempEnvTest : public ::testing::Test {
     std::filesystem::remove_all(root_, ec);
     ::unsetenv("XDG_CONFIG_HOME");
     ::unsetenv("XDG_DATA_HOME");
-    if (savedHome_) ::setenv("HOME", savedHome_->c_str(), 1);
-    else ::unsetenv("HOME");
+    if (savedHome_)
+      ::setenv("HOME", savedHome_->c_str(), 1);
+    else
+      ::unsetenv("HOME");
   }
   std::string root_, config_, data_;
   std::optional<std::string> savedHome_;

@@ -15,8 +15,8 @@ TEST(KeywordCollator, LanguageChoosesLocale) {
   const struct {
     const char *language, *locale;
   } cases[] = {
-      {"Czech", "cs"},   {"czech", "cs"}, {"CZECH", "cs"},   {"English", "en"},
-      {"German", "en"},  {"", "en"},      {"Klingon", "en"}, {"Czech ", "en"},
+      {"Czech", "cs"},  {"czech", "cs"}, {"CZECH", "cs"},   {"English", "en"},
+      {"German", "en"}, {"", "en"},      {"Klingon", "en"}, {"Czech ", "en"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
@@ -43,8 +43,9 @@ TEST(KeywordCollator, OrderOfKeywords) {
     std::sort(words.begin(), words.end(),
               [&](const std::string& a, const std::string& b) { return coll->compare(a, b) < 0; });
     EXPECT_EQ(words, c.expected);
-    std::sort(words.begin(), words.end(),
-              [&](const std::string& a, const std::string& b) { return coll->sortKey(a) > coll->sortKey(b); });
+    std::sort(words.begin(), words.end(), [&](const std::string& a, const std::string& b) {
+      return coll->sortKey(a) > coll->sortKey(b);
+    });
     std::reverse(words.begin(), words.end());
     EXPECT_EQ(words, c.expected);
   }
@@ -55,9 +56,9 @@ TEST(KeywordCollator, CaseBlindAccentSensitive) {
     const char *a, *b;
     int sign;
   } cases[] = {
-      {"Apple", "apple", 0},     {"ČESKÝ", "český", 0},     {"kun", "kůň", -1},
-      {"ku\u030A", "ků", 0},     {"resume", "résumé", -1},  {"", "", 0},
-      {"a", "", 1},              {"straße", "STRASSE", 1},  // sharp s is not ss
+      {"Apple", "apple", 0}, {"ČESKÝ", "český", 0},    {"kun", "kůň", -1},
+      {"ku\u030A", "ků", 0}, {"resume", "résumé", -1}, {"", "", 0},
+      {"a", "", 1},          {"straße", "STRASSE", 1},  // sharp s is not ss
   };
   for (const char* language : {"Czech", "English"}) {
     auto coll = KeywordCollator::forLanguage(language);
@@ -72,9 +73,10 @@ TEST(KeywordCollator, CaseBlindAccentSensitive) {
 }
 
 TEST(KeywordCollator, SortKeysAgreeWithCompare) {
-  const std::vector<std::string> words = {"",      "a",      "A",    "ab",    "čaj",  "Čaj",     "cesta",
-                                          "chata", "CH",     "hrad", "kůň",   "kun",  "ku\u030A", "Ärger",
-                                          "zebra", "žebrák", "1",    "a b",   "a-b",  "\xff\xfe", "日本"};
+  const std::vector<std::string> words = {"",         "a",        "A",     "ab",     "čaj", "Čaj",
+                                          "cesta",    "chata",    "CH",    "hrad",   "kůň", "kun",
+                                          "ku\u030A", "Ärger",    "zebra", "žebrák", "1",   "a b",
+                                          "a-b",      "\xff\xfe", "日本"};
   auto coll = KeywordCollator::forLanguage("Czech");
   ASSERT_NE(coll, nullptr);
   for (const auto& a : words) {
@@ -92,11 +94,12 @@ TEST(KeywordCollator, StartsWith) {
     const char *text, *prefix;
     bool expected;
   } cases[] = {
-      {"Apple", "ap", true},       {"Apple", "apple", true},   {"Apple", "apples", false},
-      {"kůň", "ku", false},        {"kůň", "KŮ", true},        {"Ůžasné", "ůž", true},
-      {"chata", "c", true},        {"abc", "", true},          {"", "a", false},
-      {"q\u0301x", "q", false},    {"ku\u030Aň", "ků", true},  {"straße", "STRASS", false}, {"STRAẞE", "straß", true},
-      {"ab\xff", "ab", true},      {"ů", "\xc5", false},       {"čaj", "c", false},
+      {"Apple", "ap", true},     {"Apple", "apple", true},  {"Apple", "apples", false},
+      {"kůň", "ku", false},      {"kůň", "KŮ", true},       {"Ůžasné", "ůž", true},
+      {"chata", "c", true},      {"abc", "", true},         {"", "a", false},
+      {"q\u0301x", "q", false},  {"ku\u030Aň", "ků", true}, {"straße", "STRASS", false},
+      {"STRAẞE", "straß", true}, {"ab\xff", "ab", true},    {"ů", "\xc5", false},
+      {"čaj", "c", false},
   };
   auto coll = KeywordCollator::forLanguage("Czech");
   ASSERT_NE(coll, nullptr);

@@ -56,9 +56,9 @@ TEST(Languages, CaseBlindLookups) {
     int local;  // LocalName2Index
     int intl;   // InternationalName2Index
   } cases[] = {
-      {"český", 2, -1},   {"ČESKO", 2, -1},        {"anglický (us)", 1, -1}, {"NĚMECKÝ", 3, -1},
-      {"czech", -1, 2},   {"US ENGLISH", -1, 1},   {"english", -1, 0},       {"Česk", -1, -1},
-      {"", -1, -1},       {"Anglicko ", -1, -1},
+      {"český", 2, -1}, {"ČESKO", 2, -1},      {"anglický (us)", 1, -1}, {"NĚMECKÝ", 3, -1},
+      {"czech", -1, 2}, {"US ENGLISH", -1, 1}, {"english", -1, 0},       {"Česk", -1, -1},
+      {"", -1, -1},     {"Anglicko ", -1, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,9 +94,10 @@ TEST(Languages, IsSameLanguage) {
     const char *a, *b;
     bool same;
   } cases[] = {
-      {"US English", "english", true}, {"english", "US ENGLISH", true}, {"English", "German", false},
-      {"", "", true},                   {"CZECH", "czech", true},       {"US English", "German", false},
-      {"", "English", false},           {"US English", "us english", true},
+      {"US English", "english", true}, {"english", "US ENGLISH", true},
+      {"English", "German", false},    {"", "", true},
+      {"CZECH", "czech", true},        {"US English", "German", false},
+      {"", "English", false},          {"US English", "us english", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " / " + c.b);
@@ -116,7 +117,7 @@ TEST(Languages, CompareTextIsCaseBlindCzechCollation) {
     const char *a, *b;
     int sign;
   } cases[] = {
-      {"český", "ČESKÝ", 0}, {"Apple", "apple", 0}, {"h", "ch", -1},   {"chata", "hrad", 1},
+      {"český", "ČESKÝ", 0}, {"Apple", "apple", 0}, {"h", "ch", -1},    {"chata", "hrad", 1},
       {"c", "č", -1},        {"čaj", "dům", -1},    {"kun", "kůň", -1}, {"b", "a", 1},
       {"", "", 0},           {"", "a", -1},
   };

@@ -11,8 +11,11 @@ TEST(Text, ToUpperLocale) {
   const struct {
     const char *in, *out;
   } cases[] = {
-      {"český", "ČESKÝ"}, {"straße", "STRASSE"}, {"abc Xyz 1", "ABC XYZ 1"},
-      {"", ""},           {"i", "I"},  // Czech rules: no dotted capital I
+      {"český", "ČESKÝ"},
+      {"straße", "STRASSE"},
+      {"abc Xyz 1", "ABC XYZ 1"},
+      {"", ""},
+      {"i", "I"},  // Czech rules: no dotted capital I
       {"žluťoučký kůň", "ŽLUŤOUČKÝ KŮŇ"},
   };
   for (const auto& c : cases) {
@@ -26,11 +29,16 @@ TEST(Text, MatchLength) {
     std::string a, b;
     int expected;
   } cases[] = {
-      {"Abc", "aBC", 0},         {"abc", "abd", 2},        {"abc", "ab", 2},           {"ab", "abc", 2},
-      {"x", "y", -1},            {"", "", -1},             {"", "a", -1},              {"a", "", -1},
-      {"Český", "ČESKÝ", 0},     {"český", "česko", 4},    {"čx", "Čy", 1},            {"čaj", "caj", -1},
-      {"kůň", "KŮŇ", 0},         {"σοφία", "ΣΟΦΊΑ", 0},    {"привет", "ПРИВЕТ", 0},   {"ab😀", "AB😀x", 3},
-      {"\xff", "\xff", 0},       {"\xff", "\xfe", -1},     {"a\xc5", "A\xc5", 0},      {"a\xc5\xc5", "a\xc5\xae", 1},
+      {"Abc", "aBC", 0},       {"abc", "abd", 2},
+      {"abc", "ab", 2},        {"ab", "abc", 2},
+      {"x", "y", -1},          {"", "", -1},
+      {"", "a", -1},           {"a", "", -1},
+      {"Český", "ČESKÝ", 0},   {"český", "česko", 4},
+      {"čx", "Čy", 1},         {"čaj", "caj", -1},
+      {"kůň", "KŮŇ", 0},       {"σοφία", "ΣΟΦΊΑ", 0},
+      {"привет", "ПРИВЕТ", 0}, {"ab😀", "AB😀x", 3},
+      {"\xff", "\xff", 0},     {"\xff", "\xfe", -1},
+      {"a\xc5", "A\xc5", 0},   {"a\xc5\xc5", "a\xc5\xae", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.a + " / " + c.b);

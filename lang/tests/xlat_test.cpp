@@ -18,7 +18,10 @@ TEST(Xlat, FoldsCzechLettersOnly) {
       {"áéíóúůýčďěňřšťžÁÉÍÓÚŮÝČĎĚŇŘŠŤŽ", "aeiouuycdenrstzAEIOUUYCDENRSTZ"},
       {"straße ñ ö ł ĺ ŕ", "straße ñ ö ł ĺ ŕ"},  // Slovak and other letters stay
       {std::string("a\0ř", 4), std::string("a\0r", 3)},
-      {"\xff\xc5" "č\xc5", "\xff\xc5" "c\xc5"},  // ill-formed bytes are kept
+      {"\xff\xc5"
+       "č\xc5",
+       "\xff\xc5"
+       "c\xc5"},  // ill-formed bytes are kept
       {"日本語 😀", "日本語 😀"},
   };
   for (const auto& c : cases) {

@@ -82,7 +82,8 @@ class FakeFulltextTree : public FulltextTree {
     nodes.clear();
     selected.clear();
   }
-  void addNode(const std::string& parent, const std::string& key, const std::string& text) override {
+  void addNode(const std::string& parent, const std::string& key,
+               const std::string& text) override {
     nodes.push_back(Node{parent, key, text});
   }
   void select(const std::string& key) override { selected = key; }
@@ -139,8 +140,10 @@ class FakeHistoryList : public HistoryListView {
   }
   void removeLine(int line) override {
     lines.erase(lines.begin() + (line - 1));
-    if (selected == line) selected = 0;
-    else if (selected > line) --selected;
+    if (selected == line)
+      selected = 0;
+    else if (selected > line)
+      --selected;
   }
   void selectLine(int line) override { selected = line; }
   int selectedLine() const override { return selected; }

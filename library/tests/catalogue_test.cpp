@@ -25,8 +25,8 @@ TEST_F(CatalogueTest, ScanListsDictionariesAndSortsTabsByShortName) {
   fs::copy_file(books_ + "/moje.mdb", books_ + "/moje2.mdb");
 
   clsLibrary& lib = openLibrary();
-  EXPECT_EQ(names(lib), (std::vector<std::string>{"cz.mdb", "en.m14", "moje.mdb", "moje2.mdb",
-                                                  "us.m14"}));
+  EXPECT_EQ(names(lib),
+            (std::vector<std::string>{"cz.mdb", "en.m14", "moje.mdb", "moje2.mdb", "us.m14"}));
   EXPECT_EQ(lib.getType(1), kDictTitle);
   EXPECT_EQ(lib.getType(2), kDictUser);
   EXPECT_EQ(lib.GetShortName(1), "Eng");
@@ -252,7 +252,6 @@ TEST_F(CatalogueTest, UncreatableLocalDirectoryLeavesTheShareDirectory) {
   EXPECT_EQ(lib.count(), 4);
   EXPECT_EQ(lib.getDictionary(), "cz.mdb");
 }
-
 
 // A rescan keeps unchanged files open but reads changed ones anew.
 TEST_F(CatalogueTest, RescanReopensOnlyChangedFiles) {

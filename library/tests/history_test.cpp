@@ -57,16 +57,16 @@ TEST_F(HistoryTest, AddSequences) {
       {"A B A moves A up", {{"a.m14", 1}, {"b.mdb", 2}, {"a.m14", 1}}, {"a.m14:1", "b.mdb:2"}},
       {"same name other entry", {{"a.m14", 1}, {"a.m14", 2}}, {"a.m14:2", "a.m14:1"}},
       {"names compare case-sensitively", {{"a.m14", 1}, {"A.M14", 1}}, {"A.M14:1", "a.m14:1"}},
-      {"middle item moves up",
-       {{"d", 1}, {"d", 2}, {"d", 3}, {"d", 2}},
-       {"d:2", "d:3", "d:1"}},
+      {"middle item moves up", {{"d", 1}, {"d", 2}, {"d", 3}, {"d", 2}}, {"d:2", "d:3", "d:1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     history_.Clear();
     list_.lines.clear();
     for (const Place& p : c.adds)
-      EXPECT_EQ(history_.Add(p.dict + ":" + std::to_string(p.topicNo), p.dict, p.topicNo, 7, 9, false), 0);
+      EXPECT_EQ(
+          history_.Add(p.dict + ":" + std::to_string(p.topicNo), p.dict, p.topicNo, 7, 9, false),
+          0);
     std::vector<std::string> got;
     for (const Place& p : items()) got.push_back(p.dict + ":" + std::to_string(p.topicNo));
     EXPECT_EQ(got, c.want);

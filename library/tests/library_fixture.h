@@ -56,14 +56,14 @@ class LibraryFixture : public ::testing::Test {
       title.keywords.push_back({"0", entries[i].first, static_cast<int32_t>(i), 0});
     }
     title.baggage["info.txt"] = titlec::makeInfoText({{"longtitle", "Dlouhý " + shortName},
-                                                       {"longtitleengl", "Long " + shortName},
-                                                       {"title", "Střední " + shortName},
-                                                       {"titleengl", "Medium " + shortName},
-                                                       {"shorttitle", shortName},
-                                                       {"shorttitleengl", shortName + " EN"},
-                                                       {"source", lang},
-                                                       {"dest", "Czech"},
-                                                       {"copyright", "(c) " + shortName}});
+                                                      {"longtitleengl", "Long " + shortName},
+                                                      {"title", "Střední " + shortName},
+                                                      {"titleengl", "Medium " + shortName},
+                                                      {"shorttitle", shortName},
+                                                      {"shorttitleengl", shortName + " EN"},
+                                                      {"source", lang},
+                                                      {"dest", "Czech"},
+                                                      {"copyright", "(c) " + shortName}});
     std::string error;
     ASSERT_EQ(titlec::writeTitle(title, (fs::path(dir) / file).string(), error), 0) << error;
   }
@@ -71,9 +71,18 @@ class LibraryFixture : public ::testing::Test {
   // A user dictionary with markup bodies.
   void makeUserDict(const std::string& dir, const std::string& base, const std::string& lang,
                     const std::string& shortName, const Entries& entries) {
-    UserDictAttributes a{"Dlouhý " + shortName, "Long " + shortName, "Střední " + shortName,
-                         "Medium " + shortName, shortName, shortName + " EN", lang, "Czech",
-                         "(c) " + shortName, "", "1.0", "2024"};
+    UserDictAttributes a{"Dlouhý " + shortName,
+                         "Long " + shortName,
+                         "Střední " + shortName,
+                         "Medium " + shortName,
+                         shortName,
+                         shortName + " EN",
+                         lang,
+                         "Czech",
+                         "(c) " + shortName,
+                         "",
+                         "1.0",
+                         "2024"};
     std::string path;
     ASSERT_EQ(CreateUserDict(a, base, path, dir), 0) << base;
     clsUserDict d;
@@ -95,7 +104,10 @@ class LibraryFixture : public ::testing::Test {
   // Czech. Scan order (by file name): 0 cz.mdb, 1 en.m14, 2 moje.mdb, 3 us.m14.
   void makeStandardBooks() {
     makeUserDict(books_, "cz", "Czech", "Česky",
-                 {{"hrad", "castle"}, {"chata", "cottage"}, {"cibule", "onion"}, {"čaj", "tea"},
+                 {{"hrad", "castle"},
+                  {"chata", "cottage"},
+                  {"cibule", "onion"},
+                  {"čaj", "tea"},
                   {"ihned", "at once"}});
     makeTitle(books_, "en.m14", "English", "Eng",
               {{"apple", "a red fruit"},
@@ -104,8 +116,11 @@ class LibraryFixture : public ::testing::Test {
                {"cat", "an animal that likes fish"},
                {"dog", "an animal, friend of man"}});
     makeUserDict(books_, "moje", "English", "Moje",
-                 {{"abc", "letters"}, {"abcd", "more letters"}, {"abdomen", "belly"},
-                  {"apple", "jablko"}, {"zoo", "animals"}});
+                 {{"abc", "letters"},
+                  {"abcd", "more letters"},
+                  {"abdomen", "belly"},
+                  {"apple", "jablko"},
+                  {"zoo", "animals"}});
     makeTitle(books_, "us.m14", "US English", "amer",
               {{"apartment", "a flat"},
                {"elevator", "a lift"},

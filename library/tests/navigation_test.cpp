@@ -80,7 +80,7 @@ TEST_F(NavigationTest, JumpInsideTitleThenBackToIndex) {
   ASSERT_TRUE(display_.jump(static_cast<int32_t>(mv::vaMVConvertTopicNumber(h, 4)), 0));
   lib.GotoAtUnknowTopic();
   EXPECT_EQ(lib.getKeyword(), "dog");
-  EXPECT_EQ(lib.getTopicNo(), 4);  // the index position of the shown topic
+  EXPECT_EQ(lib.getTopicNo(), 4);                    // the index position of the shown topic
   EXPECT_EQ(lib.getMediaView(-1)->indexWhere(), 0);  // the index itself did not move
 
   lib.GotoAtTopic(1, true);

@@ -153,8 +153,14 @@ TEST_F(SearchTest, FullTextScopesFillTheTree) {
       // US English searches the English title too, not the user dictionaries.
       {"us.m14", 1, {}, "animal", {"I01", "I03"}, {"cat", "dog"}, "I01X3", "en.m14"},
       // The stored order; a user dictionary and an unknown name are skipped.
-      {"en.m14", 2, {"en.m14", "moje.mdb", "gone.m14", "us.m14"}, "animal OR flat",
-       {"I01", "I03"}, {"cat", "dog"}, "I01X3", "en.m14"},
+      {"en.m14",
+       2,
+       {"en.m14", "moje.mdb", "gone.m14", "us.m14"},
+       "animal OR flat",
+       {"I01", "I03"},
+       {"cat", "dog"},
+       "I01X3",
+       "en.m14"},
       // Hits only in the second title: its first hit is chosen and the
       // current dictionary switches to it.
       {"en.m14", 2, {"en.m14", "us.m14"}, "striped", {"I01", "I03"}, {}, "I03X2", "us.m14"},
@@ -175,8 +181,8 @@ TEST_F(SearchTest, FullTextScopesFillTheTree) {
     EXPECT_EQ(tree_.selected, c.selected);
     EXPECT_EQ(lib.getDictionary(), c.currentAfter);
     for (int i = 0; i < lib.count(); ++i) {
-      bool searched = std::find(c.titles.begin(), c.titles.end(),
-                                "I0" + std::to_string(i)) != c.titles.end();
+      bool searched =
+          std::find(c.titles.begin(), c.titles.end(), "I0" + std::to_string(i)) != c.titles.end();
       EXPECT_EQ(lib.entry(i)->fullTextActive, searched) << i;
     }
   }
@@ -235,7 +241,6 @@ TEST_F(SearchTest, HitsAreSortedAndClickingSwitchesAndHighlights) {
   EXPECT_EQ(display_.highlighted, "");
 }
 
-
 // A user dictionary that the library keeps open is replaced by another file
 // (a backup put back) or deleted while the program runs: searches and edits
 // go to the file now at its path, never to the old one.
@@ -270,7 +275,6 @@ TEST_F(SearchTest, KeptOpenUserDictionaryFollowsItsFile) {
   lib.searchGlobal("lime", 1, results_);
   for (const std::string& r : results()) EXPECT_NE(r.rfind("2:", 0), 0u) << r;
 }
-
 
 // A counter in the settings far beyond the names stored (a damaged or
 // hand-edited file) costs nothing: the stored names are asked, with room for

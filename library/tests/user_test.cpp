@@ -28,9 +28,9 @@ TEST_F(UserTest, AddUpdateDeleteWithRefresh) {
 
   log_.clear();
   lib.userRefresh("bcd", false);
-  EXPECT_EQ(log_.calls, (std::vector<std::string>{"noDataForGrid", "newDataForGrid",
-                                                  "setTextInTxtTopicName:bcd",
-                                                  "refreshTbPosition"}));
+  EXPECT_EQ(log_.calls,
+            (std::vector<std::string>{"noDataForGrid", "newDataForGrid",
+                                      "setTextInTxtTopicName:bcd", "refreshTbPosition"}));
   EXPECT_EQ(lib.getTopicCount(), 6);
   EXPECT_EQ(lib.getKeyword(), "bcd");
   EXPECT_EQ(grid_.currentRow, 4);  // abc abcd abdomen apple bcd zoo
@@ -89,8 +89,8 @@ TEST_F(UserTest, AttributesReadAndRewrittenThroughTheCatalogue) {
 TEST_F(UserTest, CreateUserDictGoesToTheLocalDirectory) {
   clsLibrary& lib = *library_;
   std::string path;
-  EXPECT_EQ(lib.CreateUserDict("Nový slovník", "New", "Nový", "New", "Nový", "New", "novy",
-                               "Czech", "English", "", "", "1.0", "2024", path),
+  EXPECT_EQ(lib.CreateUserDict("Nový slovník", "New", "Nový", "New", "Nový", "New", "novy", "Czech",
+                               "English", "", "", "1.0", "2024", path),
             0);
   EXPECT_EQ(path, books_ + "/novy.mdb");
   std::string again;
@@ -134,7 +134,6 @@ TEST_F(UserTest, ZoruvurWithoutBooksDirectoryFails) {
   EXPECT_EQ(library_->memoCreate() != 0, true);
   EXPECT_FALSE(library_->memoAdd("apple", "x", 2));
 }
-
 
 // Another program replaces the current dictionary's file (a backup put
 // back). The next change is refused, since the entry id the window holds

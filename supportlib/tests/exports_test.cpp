@@ -89,9 +89,9 @@ TEST(Exports, MebibytesSaturateInsteadOfWrapping) {
       {256, 4096, 1},
       {3, 512 * 1024, 1},  // 1.5 MiB
       {0x7FFFFFFFull, 1u << 20, INT32_MAX},
-      {0x80000000ull, 1u << 20, INT32_MAX},      // the low 32 bits would be negative
-      {0x100000000ull, 1u << 20, INT32_MAX},     // the low 32 bits would be 0
-      {1ull << 40, 1ull << 30, INT32_MAX},       // the byte count overflows 64 bits
+      {0x80000000ull, 1u << 20, INT32_MAX},   // the low 32 bits would be negative
+      {0x100000000ull, 1u << 20, INT32_MAX},  // the low 32 bits would be 0
+      {1ull << 40, 1ull << 30, INT32_MAX},    // the byte count overflows 64 bits
       {UINT64_MAX, UINT64_MAX, INT32_MAX},
   };
   for (const Case& c : cases) {

@@ -156,8 +156,8 @@ class RdcCompressor {
       ++counts.shortRuns;
     } else {
       const std::size_t n = count - 19;
-      item(true, {static_cast<std::uint8_t>(0x10 | (n & 15)), static_cast<std::uint8_t>(n >> 4),
-                  value});
+      item(true,
+           {static_cast<std::uint8_t>(0x10 | (n & 15)), static_cast<std::uint8_t>(n >> 4), value});
       ++counts.longRuns;
     }
   }
@@ -170,7 +170,8 @@ class RdcCompressor {
       item(true, {static_cast<std::uint8_t>((count << 4) | low), high});
       ++counts.shortCopies;
     } else {
-      item(true, {static_cast<std::uint8_t>(0x20 | low), high, static_cast<std::uint8_t>(count - 16)});
+      item(true,
+           {static_cast<std::uint8_t>(0x20 | low), high, static_cast<std::uint8_t>(count - 16)});
       ++counts.longCopies;
     }
     if (offset == 3 && count >= 4) ++counts.offset3Groups;

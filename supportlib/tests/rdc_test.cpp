@@ -59,7 +59,9 @@ Decoded trusting(const Bytes& stream, std::size_t srcLen, std::size_t cap, std::
   return {r, dst};
 }
 
-Bytes prefixOf(const Bytes& bytes, std::size_t n) { return Bytes(bytes.begin(), bytes.begin() + n); }
+Bytes prefixOf(const Bytes& bytes, std::size_t n) {
+  return Bytes(bytes.begin(), bytes.begin() + n);
+}
 
 // --- Hand-made streams -----------------------------------------------------
 
@@ -99,7 +101,8 @@ std::vector<StreamCase> validStreams() {
        "AB" + std::string(4096, 'q') + "AB" + std::string(269, 'q')},
       // Offset 3: each group of four reads the byte at its own start before
       // writing, so that byte comes out as the buffer held it ('.').
-      {"copy of 4 at offset 3 reads one old byte", {0x00, 0x10, 'a', 'b', 'c', 0x40, 0x00},
+      {"copy of 4 at offset 3 reads one old byte",
+       {0x00, 0x10, 'a', 'b', 'c', 0x40, 0x00},
        "abcabc."},
       {"copy of 7 at offset 3: a group, then bytes singly",
        {0x00, 0x10, 'a', 'b', 'c', 0x70, 0x00},

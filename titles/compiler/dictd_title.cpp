@@ -19,13 +19,20 @@ struct LangNames {
 };
 
 constexpr LangNames kLanguages[] = {
-    {"English", "Anglicko", "anglický"}, {"Czech", "Česko", "český"},
-    {"German", "Německo", "německý"},    {"French", "Francouzsko", "francouzský"},
-    {"Spanish", "Španělsko", "španělský"}, {"Italian", "Italsko", "italský"},
-    {"Russian", "Rusko", "ruský"},       {"Polish", "Polsko", "polský"},
-    {"Slovak", "Slovensko", "slovenský"}, {"Latin", "Latinsko", "latinský"},
-    {"Portuguese", "Portugalsko", "portugalský"}, {"Dutch", "Nizozemsko", "nizozemský"},
-    {"Swedish", "Švédsko", "švédský"},   {"Hungarian", "Maďarsko", "maďarský"},
+    {"English", "Anglicko", "anglický"},
+    {"Czech", "Česko", "český"},
+    {"German", "Německo", "německý"},
+    {"French", "Francouzsko", "francouzský"},
+    {"Spanish", "Španělsko", "španělský"},
+    {"Italian", "Italsko", "italský"},
+    {"Russian", "Rusko", "ruský"},
+    {"Polish", "Polsko", "polský"},
+    {"Slovak", "Slovensko", "slovenský"},
+    {"Latin", "Latinsko", "latinský"},
+    {"Portuguese", "Portugalsko", "portugalský"},
+    {"Dutch", "Nizozemsko", "nizozemský"},
+    {"Swedish", "Švédsko", "švédský"},
+    {"Hungarian", "Maďarsko", "maďarský"},
 };
 
 const LangNames* findLanguage(const std::string& english) {
@@ -61,7 +68,8 @@ std::string asciiLower(std::string s) {
 std::string describedValue(const std::vector<std::string>& lines, std::string_view label) {
   for (const std::string& l : lines) {
     const std::string t = trim(l);
-    if (t.size() > label.size() && asciiLower(t.substr(0, label.size())) == asciiLower(std::string(label)))
+    if (t.size() > label.size() &&
+        asciiLower(t.substr(0, label.size())) == asciiLower(std::string(label)))
       return trim(std::string_view(t).substr(label.size()));
   }
   return "";
@@ -82,7 +90,8 @@ std::string languageCodes(const std::string& name, bool inverted) {
   const size_t last = name.rfind('-');
   if (last == std::string::npos || last == 0) return "";
   const size_t prev = name.rfind('-', last - 1);
-  const std::string a = name.substr(prev == std::string::npos ? 0 : prev + 1, last - (prev == std::string::npos ? 0 : prev + 1));
+  const std::string a = name.substr(prev == std::string::npos ? 0 : prev + 1,
+                                    last - (prev == std::string::npos ? 0 : prev + 1));
   const std::string b = name.substr(last + 1);
   if (a.size() != 3 || b.size() != 3) return "";
   return inverted ? b + "-" + a : a + "-" + b;
@@ -93,8 +102,8 @@ struct Names {
 };
 
 // codes: the language codes of the short titles, e.g. "eng-ces".
-Names titlesFor(const std::string& src, const std::string& dst, const std::string& brand, const std::string& codes,
-                bool inverted) {
+Names titlesFor(const std::string& src, const std::string& dst, const std::string& brand,
+                const std::string& codes, bool inverted) {
   Names n;
   const LangNames* s = findLanguage(src);
   const LangNames* d = findLanguage(dst);
@@ -103,9 +112,11 @@ Names titlesFor(const std::string& src, const std::string& dst, const std::strin
   if (s && d) {
     n.midCz = std::string(s->czechPrefix) + "-" + d->czechAdjective + " slovník";
   } else {
-    n.midCz = "Slovník " + (src.empty() ? std::string("?") : src) + "-" + (dst.empty() ? std::string("?") : dst);
+    n.midCz = "Slovník " + (src.empty() ? std::string("?") : src) + "-" +
+              (dst.empty() ? std::string("?") : dst);
   }
-  n.midEn = (src.empty() ? std::string("?") : src) + "-" + (dst.empty() ? std::string("?") : dst) + " dictionary";
+  n.midEn = (src.empty() ? std::string("?") : src) + "-" + (dst.empty() ? std::string("?") : dst) +
+            " dictionary";
   const std::string b = brand.empty() ? "" : " " + brand;
   n.longCz = n.midCz + b + suffixCz;
   n.longEn = n.midEn + b + suffixEn;
@@ -116,7 +127,8 @@ Names titlesFor(const std::string& src, const std::string& dst, const std::strin
 }
 
 // info.txt fields in the order of the reader's keys.
-std::string infoText(const dictd::Dictionary& dict, const std::string& src, const std::string& dst, bool inverted) {
+std::string infoText(const dictd::Dictionary& dict, const std::string& src, const std::string& dst,
+                     bool inverted) {
   auto get = [&](const char* key) {
     auto it = dict.info.find(key);
     return it == dict.info.end() ? std::string() : it->second;
@@ -130,7 +142,8 @@ std::string infoText(const dictd::Dictionary& dict, const std::string& src, cons
     }
   std::string year;  // the last four-digit number of the copyright line
   for (size_t i = 0; i + 4 <= copyright.size(); ++i) {
-    if (std::all_of(copyright.begin() + i, copyright.begin() + i + 4, [](char c) { return c >= '0' && c <= '9'; }) &&
+    if (std::all_of(copyright.begin() + i, copyright.begin() + i + 4,
+                    [](char c) { return c >= '0' && c <= '9'; }) &&
         (i == 0 || !(copyright[i - 1] >= '0' && copyright[i - 1] <= '9')) &&
         (i + 4 == copyright.size() || !(copyright[i + 4] >= '0' && copyright[i + 4] <= '9')))
       year = copyright.substr(i, 4);
@@ -142,26 +155,38 @@ std::string infoText(const dictd::Dictionary& dict, const std::string& src, cons
   if (www.empty() || asciiLower(www) == "unknown") www = describedValue(desc, "Published at:");
   std::string email;
   const std::string all = get("info");
-  for (size_t at = all.find('@'); at != std::string::npos && email.empty(); at = all.find('@', at + 1)) {
+  for (size_t at = all.find('@'); at != std::string::npos && email.empty();
+       at = all.find('@', at + 1)) {
     size_t b = at, e = at;
     auto part = [](char c) {
-      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-             c == '-' || c == '+';
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+             c == '.' || c == '_' || c == '-' || c == '+';
     };
     while (b > 0 && part(all[b - 1])) --b;
     while (e + 1 < all.size() && part(all[e + 1])) ++e;
     const std::string cand = all.substr(b, e - b + 1);
     if (b < at && e > at && cand.find('.', at - b) != std::string::npos) email = cand;
   }
-  const Names n = titlesFor(src, dst, brandOf(dict.name), languageCodes(dict.name, inverted), inverted);
+  const Names n =
+      titlesFor(src, dst, brandOf(dict.name), languageCodes(dict.name, inverted), inverted);
   std::vector<std::pair<std::string, std::string>> f = {
-      {"longtitle", n.longCz},   {"longtitleengl", n.longEn},   {"title", n.midCz},
-      {"titleengl", n.midEn},    {"shorttitle", n.shortCz},     {"shorttitleengl", n.shortEn},
-      {"source", src},           {"dest", dst},                 {"copyright", copyright},
-      {"author", author},        {"version", describedValue(desc, "Edition:")},
-      {"published", year},       {"www", www},                  {"e-mail", email}};
+      {"longtitle", n.longCz},
+      {"longtitleengl", n.longEn},
+      {"title", n.midCz},
+      {"titleengl", n.midEn},
+      {"shorttitle", n.shortCz},
+      {"shorttitleengl", n.shortEn},
+      {"source", src},
+      {"dest", dst},
+      {"copyright", copyright},
+      {"author", author},
+      {"version", describedValue(desc, "Edition:")},
+      {"published", year},
+      {"www", www},
+      {"e-mail", email}};
   for (auto& kv : f)  // a value never spans lines
-    std::replace_if(kv.second.begin(), kv.second.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        kv.second.begin(), kv.second.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return makeInfoText(f);
 }
 
@@ -221,14 +246,17 @@ class HeadwordFinder {
 
   // Entry (topic) number of word; -1 when no headword is spelt so.
   int64_t exact(const std::string& word) const {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), word,
-                               [](const dictd::Entry& e, const std::string& w) { return e.headword < w; });
-    return !word.empty() && it != entries_.end() && it->headword == word ? it - entries_.begin() : -1;
+    auto it = std::lower_bound(
+        entries_.begin(), entries_.end(), word,
+        [](const dictd::Entry& e, const std::string& w) { return e.headword < w; });
+    return !word.empty() && it != entries_.end() && it->headword == word ? it - entries_.begin()
+                                                                         : -1;
   }
   int64_t caseBlind(const std::string& word) {
     if (word.empty()) return -1;
     if (!built_) {
-      for (size_t i = 0; i < entries_.size(); ++i) byUpper_.emplace(toUpperLocale(entries_[i].headword), i);
+      for (size_t i = 0; i < entries_.size(); ++i)
+        byUpper_.emplace(toUpperLocale(entries_[i].headword), i);
       built_ = true;
     }
     auto it = byUpper_.find(toUpperLocale(word));
@@ -262,7 +290,8 @@ std::string lineMarkup(const std::string& line, HeadwordFinder& headwords) {
     std::string words[2] = {inner, ""};
     const size_t sp = inner.find(' ');
     if (sp != std::string::npos && sp > 0 &&
-        std::all_of(inner.begin(), inner.begin() + sp, [](char c) { return (c >= 'a' && c <= 'z') || c == ';'; }))
+        std::all_of(inner.begin(), inner.begin() + sp,
+                    [](char c) { return (c >= 'a' && c <= 'z') || c == ';'; }))
       words[1] = trim(std::string_view(inner).substr(sp + 1));
     int64_t target = -1;
     const std::string* text = nullptr;
@@ -313,8 +342,10 @@ std::vector<std::string> translationsOf(const std::string& line) {
       // Inner runs of spaces become one.
       std::string squeezed;
       for (char c : t)
-        if (!(c == ' ' && !squeezed.empty() && squeezed.back() == ' ')) squeezed += c == '\t' ? ' ' : c;
-      if (!squeezed.empty() && squeezed.size() <= 80 && hasLetter(squeezed)) out.push_back(std::move(squeezed));
+        if (!(c == ' ' && !squeezed.empty() && squeezed.back() == ' '))
+          squeezed += c == '\t' ? ' ' : c;
+      if (!squeezed.empty() && squeezed.size() <= 80 && hasLetter(squeezed))
+        out.push_back(std::move(squeezed));
       start = i + 1;
     }
   }
@@ -331,7 +362,8 @@ bool dictdTitleSpec(const dictd::Dictionary& dict, TitleSpec& spec, std::string&
   }
   spec.sourceLanguage = dict.sourceLanguage;
   spec.baggage["info.txt"] = infoText(dict, dict.sourceLanguage, dict.targetLanguage, false);
-  if (auto it = dict.info.find("info"); it != dict.info.end()) spec.baggage["database-info.txt"] = it->second;
+  if (auto it = dict.info.find("info"); it != dict.info.end())
+    spec.baggage["database-info.txt"] = it->second;
   spec.topics.reserve(dict.entries.size());
   spec.keywords.reserve(dict.entries.size());
   HeadwordFinder headwords(dict.entries);
@@ -351,7 +383,8 @@ bool dictdTitleSpec(const dictd::Dictionary& dict, TitleSpec& spec, std::string&
         if (numbered && !d.spelling.empty()) t.body += " ";
         t.body += escapeMarkup(d.spelling) + "</b> ";
       }
-      if (!d.grammar.empty()) t.body += "<i>" + escapeMarkup(d.grammar) + "</i>" + (d.lines.empty() ? "" : " ");
+      if (!d.grammar.empty())
+        t.body += "<i>" + escapeMarkup(d.grammar) + "</i>" + (d.lines.empty() ? "" : " ");
       for (size_t l = 0; l < d.lines.size(); ++l) {
         if (l) t.body += "<br>";
         t.body += lineMarkup(d.lines[l], headwords);
@@ -388,7 +421,8 @@ bool invertedDictdTitleSpec(const dictd::Dictionary& dict, TitleSpec& spec, std:
   }
   spec.sourceLanguage = dict.targetLanguage;
   spec.baggage["info.txt"] = infoText(dict, dict.targetLanguage, dict.sourceLanguage, true);
-  if (auto it = dict.info.find("info"); it != dict.info.end()) spec.baggage["database-info.txt"] = it->second;
+  if (auto it = dict.info.find("info"); it != dict.info.end())
+    spec.baggage["database-info.txt"] = it->second;
   spec.topics.reserve(inverted.size());
   for (const auto& [term, words] : inverted) {
     SpecTopic t;
@@ -414,7 +448,8 @@ int compileDictdTitle(const dictd::Dictionary& dict, const std::string& outPath,
   return titlec::writeTitle(spec, outPath, error, progress);
 }
 
-int compileInvertedDictdTitle(const dictd::Dictionary& dict, const std::string& outPath, std::string& error,
+int compileInvertedDictdTitle(const dictd::Dictionary& dict, const std::string& outPath,
+                              std::string& error,
                               const std::function<void(size_t, size_t)>& progress) {
   titlec::TitleSpec spec;
   if (!titlec::invertedDictdTitleSpec(dict, spec, error)) return 1;

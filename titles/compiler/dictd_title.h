@@ -41,7 +41,8 @@ int compileDictdTitle(const dictd::Dictionary& dict, const std::string& outPath,
 // with their grammar tags. The title's source language is dict's target
 // language (so a Czech result sorts by the Czech rules). Returns 0, or 1 with
 // error set (also when the dictionary yields no translations).
-int compileInvertedDictdTitle(const dictd::Dictionary& dict, const std::string& outPath, std::string& error,
+int compileInvertedDictdTitle(const dictd::Dictionary& dict, const std::string& outPath,
+                              std::string& error,
                               const std::function<void(size_t, size_t)>& progress);
 
 namespace titlec {

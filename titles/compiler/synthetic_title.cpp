@@ -20,7 +20,8 @@ std::string syntheticWord(uint64_t i) {
   return w;
 }
 
-int writeSyntheticTitle(size_t keywords, const std::string& outPath, std::string& error, const Progress& progress) {
+int writeSyntheticTitle(size_t keywords, const std::string& outPath, std::string& error,
+                        const Progress& progress) {
   TitleSpec spec;
   spec.sourceLanguage = "English";
   spec.topics.reserve(keywords);
@@ -31,8 +32,8 @@ int writeSyntheticTitle(size_t keywords, const std::string& outPath, std::string
     std::string w = syntheticWord(i);
     if (!seen.insert(w).second) continue;
     const auto topic = static_cast<int32_t>(spec.topics.size());
-    spec.topics.push_back({w, "<blue>" + w + "</blue></b><br>" + syntheticWord(i + (1ull << 40)) + " " +
-                                  syntheticWord(i + (1ull << 41))});
+    spec.topics.push_back({w, "<blue>" + w + "</blue></b><br>" + syntheticWord(i + (1ull << 40)) +
+                                  " " + syntheticWord(i + (1ull << 41))});
     spec.keywords.push_back({"0", std::move(w), topic, 0});
   }
   spec.baggage["info.txt"] = makeInfoText({{"title", "Syntetický slovník"},

@@ -13,8 +13,8 @@ namespace oru::titlec {
 // English collation, a fixed pseudo-random sequence), one topic per keyword
 // whose body is the keyword and two further pseudo-words. The same count
 // always gives the same file. Returns 0, or 1 with error set.
-[[nodiscard]] int writeSyntheticTitle(size_t keywords, const std::string& outPath, std::string& error,
-                                      const Progress& progress = {});
+[[nodiscard]] int writeSyntheticTitle(size_t keywords, const std::string& outPath,
+                                      std::string& error, const Progress& progress = {});
 
 // The i-th pseudo-word of the sequence writeSyntheticTitle draws from.
 std::string syntheticWord(uint64_t i);

@@ -41,7 +41,9 @@ std::string rtrim(std::string_view s) {
 
 bool hasTab(std::string_view s) { return s.find('\t') != std::string_view::npos; }
 
-std::string lineError(size_t line, const std::string& msg) { return "line " + std::to_string(line) + ": " + msg; }
+std::string lineError(size_t line, const std::string& msg) {
+  return "line " + std::to_string(line) + ": " + msg;
+}
 
 bool readFile(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -62,8 +64,8 @@ std::string joinPath(const std::string& dir, const std::string& name) {
 using JumpTable = std::map<std::string, std::pair<int32_t, int32_t>>;
 
 // Rewrites the <jump KEYWORD> tags of one body line to topic numbers.
-bool resolveJumps(const std::string& line, size_t lineNo, const JumpTable& table, const KeywordCollator& coll,
-                  std::string& out, std::string& error) {
+bool resolveJumps(const std::string& line, size_t lineNo, const JumpTable& table,
+                  const KeywordCollator& coll, std::string& out, std::string& error) {
   out.clear();
   for (size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
@@ -83,7 +85,8 @@ bool resolveJumps(const std::string& line, size_t lineNo, const JumpTable& table
       out += "<" + tag + ">";
       continue;
     }
-    const std::string target = trim(tag.size() > 4 ? std::string_view(tag).substr(5) : std::string_view());
+    const std::string target =
+        trim(tag.size() > 4 ? std::string_view(tag).substr(5) : std::string_view());
     if (target.empty()) {
       error = lineError(lineNo, "a <jump> needs a keyword: <jump KEYWORD>text</jump>");
       return false;
@@ -102,7 +105,8 @@ bool resolveJumps(const std::string& line, size_t lineNo, const JumpTable& table
 
 }  // namespace
 
-bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSpec& spec, std::string& error) {
+bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSpec& spec,
+                      std::string& error) {
   spec = TitleSpec{};
   error.clear();
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
@@ -146,8 +150,10 @@ bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSp
         info.emplace_back(std::move(key), std::move(value));
       } else if (word == "@baggage") {
         const size_t eq = arg.find('=');
-        const std::string name = eq == std::string::npos ? "" : trim(std::string_view(arg).substr(0, eq));
-        const std::string file = eq == std::string::npos ? "" : trim(std::string_view(arg).substr(eq + 1));
+        const std::string name =
+            eq == std::string::npos ? "" : trim(std::string_view(arg).substr(0, eq));
+        const std::string file =
+            eq == std::string::npos ? "" : trim(std::string_view(arg).substr(eq + 1));
         if (name.empty() || file.empty()) {
           error = lineError(lineNo, "@baggage needs NAME=FILE");
           return false;
@@ -201,9 +207,10 @@ bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSp
         }
         t.keywords.push_back({index, arg, static_cast<int32_t>(place)});
       } else {
-        error = lineError(lineNo, "unknown directive " + std::string(word) +
-                                      " (use @info, @baggage, @topic, @keyword; write \\@ for a text line"
-                                      " beginning with @)");
+        error = lineError(lineNo,
+                          "unknown directive " + std::string(word) +
+                              " (use @info, @baggage, @topic, @keyword; write \\@ for a text line"
+                              " beginning with @)");
         return false;
       }
       continue;
@@ -273,8 +280,8 @@ bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSp
   return true;
 }
 
-int compileTitleSource(const std::string& sourcePath, const std::string& outPath, std::string& error,
-                       const Progress& progress) {
+int compileTitleSource(const std::string& sourcePath, const std::string& outPath,
+                       std::string& error, const Progress& progress) {
   std::string text;
   if (!readFile(sourcePath, text)) {
     error = "cannot read " + sourcePath;

@@ -36,10 +36,14 @@ bool isValidUtf8(std::string_view s) {
     }
     size_t len;
     uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
-    else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
-    else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
-    else return false;
+    if (c >= 0xC2 && c <= 0xDF)
+      len = 2, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF)
+      len = 3, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4)
+      len = 4, cp = c & 0x07;
+    else
+      return false;
     if (i + len > n) return false;
     for (size_t k = 1; k < len; ++k) {
       if ((p[i + k] & 0xC0) != 0x80) return false;
@@ -56,7 +60,8 @@ bool isValidUtf8(std::string_view s) {
 namespace {
 
 bool hasControl(std::string_view s) {
-  return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+  return std::any_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
 std::string quoted(std::string_view s) {
@@ -87,7 +92,8 @@ WheelBlobs buildWheel(const std::string& name, std::vector<const SpecKeyword*>& 
   };
   std::vector<Item> items;
   items.reserve(kws.size());
-  for (const SpecKeyword* k : kws) items.push_back({coll.sortKey(k->text), k, mv::encodeVA(k->topic, k->place)});
+  for (const SpecKeyword* k : kws)
+    items.push_back({coll.sortKey(k->text), k, mv::encodeVA(k->topic, k->place)});
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.key != b.key) return a.key < b.key;
     if (a.kw->text != b.kw->text) return a.kw->text < b.kw->text;
@@ -145,8 +151,10 @@ std::string checkTitleSpec(const TitleSpec& spec) {
     if (t.title.empty()) return where + " has no title";
     if (!isValidUtf8(t.title) || !isValidUtf8(t.body)) return where + " is not valid UTF-8";
     if (hasControl(t.title)) return where + ": its title holds a control character";
-    if (static_cast<int64_t>(t.body.size()) > fmt::kMaxValueBytes) return tooBig(where + "'s body", t.body.size());
-    if (static_cast<int64_t>(t.title.size()) > fmt::kMaxValueBytes) return tooBig(where + "'s title", t.title.size());
+    if (static_cast<int64_t>(t.body.size()) > fmt::kMaxValueBytes)
+      return tooBig(where + "'s body", t.body.size());
+    if (static_cast<int64_t>(t.title.size()) > fmt::kMaxValueBytes)
+      return tooBig(where + "'s title", t.title.size());
   }
   for (const SpecKeyword& k : spec.keywords) {
     if (k.index.empty() || k.index.size() > 255 || hasControl(k.index) || !isValidUtf8(k.index))
@@ -155,7 +163,8 @@ std::string checkTitleSpec(const TitleSpec& spec) {
     if (!isValidUtf8(k.text)) return "keyword " + quoted(k.text) + " is not valid UTF-8";
     if (hasControl(k.text)) return "keyword " + quoted(k.text) + " holds a control character";
     if (k.topic < 0 || static_cast<size_t>(k.topic) >= spec.topics.size())
-      return "keyword " + quoted(k.text) + " leads to topic " + std::to_string(k.topic) + ", which does not exist";
+      return "keyword " + quoted(k.text) + " leads to topic " + std::to_string(k.topic) +
+             ", which does not exist";
     if (k.place < 0 || k.place > fmt::kMaxPlace)
       return "keyword " + quoted(k.text) + " leads to paragraph " + std::to_string(k.place) +
              " (a keyword can lead at most to paragraph 255)";
@@ -163,12 +172,14 @@ std::string checkTitleSpec(const TitleSpec& spec) {
   for (const auto& [name, data] : spec.baggage) {
     if (name.empty() || name.size() > 255 || hasControl(name) || !isValidUtf8(name))
       return "bad attached file name " + quoted(name);
-    if (static_cast<int64_t>(data.size()) > fmt::kMaxValueBytes) return tooBig("attached file " + quoted(name), data.size());
+    if (static_cast<int64_t>(data.size()) > fmt::kMaxValueBytes)
+      return tooBig("attached file " + quoted(name), data.size());
   }
   return "";
 }
 
-int writeTitle(const TitleSpec& spec, const std::string& outPath, std::string& error, const Progress& progress) {
+int writeTitle(const TitleSpec& spec, const std::string& outPath, std::string& error,
+               const Progress& progress) {
   error = checkTitleSpec(spec);
   if (!error.empty()) return 1;
   auto coll = KeywordCollator::forLanguage(spec.sourceLanguage);
@@ -203,10 +214,11 @@ int writeTitle(const TitleSpec& spec, const std::string& outPath, std::string& e
   }
   const std::string pragmas = "PRAGMA page_size=" + std::to_string(fmt::kPageSize) +
                               "; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
-                              " PRAGMA application_id=" + std::to_string(fmt::kApplicationId) +
+                              " PRAGMA application_id=" +
+                              std::to_string(fmt::kApplicationId) +
                               "; PRAGMA user_version=" + std::to_string(fmt::kFormatVersion) + ";";
-  if (!ok(db.exec(pragmas.c_str()), db, error, "settings") || !ok(db.exec(fmt::kSchema), db, error, "schema") ||
-      !ok(db.exec("BEGIN"), db, error, "begin"))
+  if (!ok(db.exec(pragmas.c_str()), db, error, "settings") ||
+      !ok(db.exec(fmt::kSchema), db, error, "schema") || !ok(db.exec("BEGIN"), db, error, "begin"))
     return fail(1);
 
   {
@@ -273,7 +285,8 @@ int writeTitle(const TitleSpec& spec, const std::string& outPath, std::string& e
     }
   }
   if (!ok(db.exec("COMMIT"), db, error, "commit") ||
-      !ok(db.exec("INSERT INTO fulltext(fulltext) VALUES('optimize')"), db, error, "full-text merge") ||
+      !ok(db.exec("INSERT INTO fulltext(fulltext) VALUES('optimize')"), db, error,
+          "full-text merge") ||
       !ok(db.exec("VACUUM"), db, error, "vacuum"))
     return fail(1);
   db.reset();

@@ -56,7 +56,8 @@ void hitsFunction(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context
   std::vector<char> wanted;
   for (int i = 0; i < count; ++i) {
     int phrase = 0, column = 0, offset = 0;
-    if (api->xInst(fts, i, &phrase, &column, &offset) != SQLITE_OK || column != 0 || offset < 0) continue;
+    if (api->xInst(fts, i, &phrase, &column, &offset) != SQLITE_OK || column != 0 || offset < 0)
+      continue;
     const int size = api->xPhraseSize(fts, phrase);
     if (size <= 0 || offset > (1 << 26)) continue;
     const size_t endToken = static_cast<size_t>(offset) + static_cast<size_t>(size);
@@ -65,8 +66,7 @@ void hitsFunction(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context
   }
   TokenWalk walk;
   walk.wanted = &wanted;
-  if (text && textLen > 0 && !wanted.empty())
-    api->xTokenize(fts, text, textLen, &walk, onToken);
+  if (text && textLen > 0 && !wanted.empty()) api->xTokenize(fts, text, textLen, &walk, onToken);
   const std::string blob = format::packU32(walk.ranges);
   sqlite3_result_blob64(ctx, blob.data(), blob.size(), SQLITE_TRANSIENT);
 }

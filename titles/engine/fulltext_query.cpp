@@ -21,12 +21,14 @@ enum class Tok { Term, And, Or, Not, Near, LParen, RParen, End };
 
 struct Token {
   Tok type = Tok::End;
-  std::string text;    // for Term: the word or the phrase's content
+  std::string text;     // for Term: the word or the phrase's content
   bool prefix = false;  // Term written with a trailing '*'
-  int32_t pos = 0;     // code point offset in the query
+  int32_t pos = 0;      // code point offset in the query
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 // True when text holds a character that the full-text tokenizer indexes
 // (letters, numbers of every kind such as "½" or "²", private-use characters).
@@ -81,10 +83,14 @@ class Lexer {
       const size_t start = i_;
       while (i_ < q_.size() && !isSpace(q_[i_]) && q_[i_] != '(' && q_[i_] != ')') advance();
       std::string_view word = q_.substr(start, i_ - start);
-      if (word == "AND") t.type = Tok::And;
-      else if (word == "OR") t.type = Tok::Or;
-      else if (word == "NOT") t.type = Tok::Not;
-      else if (word == "NEAR") t.type = Tok::Near;
+      if (word == "AND")
+        t.type = Tok::And;
+      else if (word == "OR")
+        t.type = Tok::Or;
+      else if (word == "NOT")
+        t.type = Tok::Not;
+      else if (word == "NEAR")
+        t.type = Tok::Near;
       else {
         t.type = Tok::Term;
         if (word.size() > 1 && word.back() == '*') {
@@ -286,8 +292,10 @@ void render(const Node& n, int32_t nearDistance, std::string& out) {
 // same AND or OR stay flat so that long queries do not nest deeply.
 void renderInner(const Node& n, int32_t nearDistance, std::string& out) {
   const Node& left = *n.kids[0];
-  if (left.kind == n.kind && n.kind != Node::Not) renderInner(left, nearDistance, out);
-  else render(left, nearDistance, out);
+  if (left.kind == n.kind && n.kind != Node::Not)
+    renderInner(left, nearDistance, out);
+  else
+    render(left, nearDistance, out);
   out += n.kind == Node::And ? " AND " : n.kind == Node::Or ? " OR " : " NOT ";
   render(*n.kids[1], nearDistance, out);
 }

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,7 +47,8 @@ struct WheelData {
 
   static uint64_t head(std::string_view key) {
     uint64_t h = 0;
-    for (size_t i = 0; i < 8; ++i) h = h << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    for (size_t i = 0; i < 8; ++i)
+      h = h << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
     return h;
   }
   void computeHeads() {
@@ -58,15 +59,17 @@ struct WheelData {
       const uint32_t end = skEnds[i];
       unsigned char b[8] = {};
       std::memcpy(b, base + start, std::min<uint32_t>(end - start, 8));
-      heads[i] = uint64_t{b[0]} << 56 | uint64_t{b[1]} << 48 | uint64_t{b[2]} << 40 | uint64_t{b[3]} << 32 |
-                 uint64_t{b[4]} << 24 | uint64_t{b[5]} << 16 | uint64_t{b[6]} << 8 | uint64_t{b[7]};
+      heads[i] = uint64_t{b[0]} << 56 | uint64_t{b[1]} << 48 | uint64_t{b[2]} << 40 |
+                 uint64_t{b[3]} << 32 | uint64_t{b[4]} << 24 | uint64_t{b[5]} << 16 |
+                 uint64_t{b[6]} << 8 | uint64_t{b[7]};
       start = end;
     }
     blockHeads.clear();
     for (uint32_t i = 0; i < count; i += kBlock) blockHeads.push_back(heads[i]);
   }
 
-  static std::string_view slice(const std::string& all, const std::vector<uint32_t>& ends, uint32_t i) {
+  static std::string_view slice(const std::string& all, const std::vector<uint32_t>& ends,
+                                uint32_t i) {
     const uint32_t start = i ? ends[i - 1] : 0;
     return std::string_view(all).substr(start, ends[i] - start);
   }
@@ -78,16 +81,22 @@ struct WheelData {
     const uint64_t hk = head(key);
     // Entries before the block that starts below hk sort before key; entries
     // from the first block that starts above hk sort after it.
-    const auto first = std::lower_bound(blockHeads.begin(), blockHeads.end(), hk) - blockHeads.begin();
-    const auto last = std::upper_bound(blockHeads.begin(), blockHeads.end(), hk) - blockHeads.begin();
+    const auto first =
+        std::lower_bound(blockHeads.begin(), blockHeads.end(), hk) - blockHeads.begin();
+    const auto last =
+        std::upper_bound(blockHeads.begin(), blockHeads.end(), hk) - blockHeads.begin();
     uint32_t lo = first > 0 ? static_cast<uint32_t>(first - 1) * kBlock + 1 : 0;
-    uint32_t hi = static_cast<size_t>(last) < blockHeads.size() ? static_cast<uint32_t>(last) * kBlock : count;
+    uint32_t hi = static_cast<size_t>(last) < blockHeads.size()
+                      ? static_cast<uint32_t>(last) * kBlock
+                      : count;
     if (hi < lo) hi = lo;  // only in a damaged (unsorted) index
     while (lo < hi) {
       const uint32_t mid = lo + (hi - lo) / 2;
       const uint64_t hm = heads[mid];
-      if (hm < hk || (hm == hk && sortkey(mid) < key)) lo = mid + 1;
-      else hi = mid;
+      if (hm < hk || (hm == hk && sortkey(mid) < key))
+        lo = mid + 1;
+      else
+        hi = mid;
     }
     return lo;
   }
@@ -254,7 +263,8 @@ bool headerLooksRight(const std::string& path) {
   const uint32_t changeCounter = be32(h + 24), pageCount = be32(h + 28);
   const uint32_t validFor = be32(h + 92);
   if (validFor != changeCounter || pageCount == 0) return false;
-  if (static_cast<uint64_t>(pageCount) * pageSize != static_cast<uint64_t>(st.st_size)) return false;
+  if (static_cast<uint64_t>(pageCount) * pageSize != static_cast<uint64_t>(st.st_size))
+    return false;
   if (static_cast<int32_t>(be32(h + 60)) != format::kFormatVersion) return false;
   if (static_cast<int32_t>(be32(h + 68)) != format::kApplicationId) return false;
   return true;
@@ -306,10 +316,12 @@ bool schemaIsOurs(sqlite3* db) {
 }
 
 std::unique_ptr<TitleData> openTitle(const std::string& path) {
-  if (path.empty() || path.find('\0') != std::string::npos || !headerLooksRight(path)) return nullptr;
+  if (path.empty() || path.find('\0') != std::string::npos || !headerLooksRight(path))
+    return nullptr;
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(fileUri(path).c_str(), &raw,
-                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int rc =
+      sqlite3_open_v2(fileUri(path).c_str(), &raw,
+                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   auto t = std::make_unique<TitleData>();
   t->db = sql::Db(raw);
   if (rc != SQLITE_OK) return nullptr;
@@ -321,7 +333,8 @@ std::unique_ptr<TitleData> openTitle(const std::string& path) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
   // Pages are read through a memory map (no read call per page); the map
   // covers files up to 1 GiB and costs address space, not memory.
-  if (t->db.exec("PRAGMA cell_size_check=ON; PRAGMA mmap_size=1073741824") != SQLITE_OK) return nullptr;
+  if (t->db.exec("PRAGMA cell_size_check=ON; PRAGMA mmap_size=1073741824") != SQLITE_OK)
+    return nullptr;
   if (!schemaIsOurs(db)) return nullptr;
 
   sql::Stmt meta(db, "SELECT key, value FROM meta");
@@ -330,10 +343,14 @@ std::unique_ptr<TitleData> openTitle(const std::string& path) {
   int mrc;
   while ((mrc = meta.step()) == SQLITE_ROW) {
     const std::string_view key = meta.colBytes(0);
-    if (key == "format") formatNo = meta.colInt(1);
-    else if (key == "topic_count") topicCount = meta.colInt(1);
-    else if (key == "collation") t->collation = std::string(meta.colBytes(1));
-    else if (key == "collation_probe") t->collationProbe = std::string(meta.colBytes(1));
+    if (key == "format")
+      formatNo = meta.colInt(1);
+    else if (key == "topic_count")
+      topicCount = meta.colInt(1);
+    else if (key == "collation")
+      t->collation = std::string(meta.colBytes(1));
+    else if (key == "collation_probe")
+      t->collationProbe = std::string(meta.colBytes(1));
   }
   if (mrc != SQLITE_DONE || formatNo != format::kFormatVersion) return nullptr;
   if (topicCount < 0 || topicCount > format::kMaxTopics) return nullptr;
@@ -351,7 +368,8 @@ std::unique_ptr<TitleData> openTitle(const std::string& path) {
   if (!edge("SELECT number FROM topics ORDER BY number LIMIT 1", lowest) ||
       !edge("SELECT number FROM topics ORDER BY number DESC LIMIT 1", highest))
     return nullptr;
-  if (topicCount == 0 ? (lowest != -1 || highest != -1) : (lowest != 0 || highest != topicCount - 1))
+  if (topicCount == 0 ? (lowest != -1 || highest != -1)
+                      : (lowest != 0 || highest != topicCount - 1))
     return nullptr;
   t->topicCount = static_cast<int32_t>(topicCount);
   return t;
@@ -392,12 +410,14 @@ std::shared_ptr<const WheelData> loadWheel(TitleData& t, std::string_view name) 
   if (count < 0 || count > INT32_MAX) return nullptr;
   auto w = std::make_shared<WheelData>();
   w->count = static_cast<uint32_t>(count);
-  if (!readBlob(db, "keywords", rowid, w->keywords) || !readNumbers(db, "keyword_ends", rowid, w->kwEnds) ||
+  if (!readBlob(db, "keywords", rowid, w->keywords) ||
+      !readNumbers(db, "keyword_ends", rowid, w->kwEnds) ||
       !validEnds(w->kwEnds, w->count, w->keywords.size()))
     return nullptr;
   const bool sameRules = coll->sortKey(format::kCollationProbe) == t.collationProbe;
   if (sameRules) {
-    if (!readBlob(db, "sortkeys", rowid, w->sortkeys) || !readNumbers(db, "sortkey_ends", rowid, w->skEnds) ||
+    if (!readBlob(db, "sortkeys", rowid, w->sortkeys) ||
+        !readNumbers(db, "sortkey_ends", rowid, w->skEnds) ||
         !validEnds(w->skEnds, w->count, w->sortkeys.size()))
       return nullptr;
   } else {
@@ -409,7 +429,8 @@ std::shared_ptr<const WheelData> loadWheel(TitleData& t, std::string_view name) 
       w->skEnds.push_back(static_cast<uint32_t>(w->sortkeys.size()));
     }
   }
-  if (!readNumbers(db, "addresses", rowid, w->addrs) || !readNumbers(db, "address_ends", rowid, w->addrEnds) ||
+  if (!readNumbers(db, "addresses", rowid, w->addrs) ||
+      !readNumbers(db, "address_ends", rowid, w->addrEnds) ||
       !validEnds(w->addrEnds, w->count, w->addrs.size()))
     return nullptr;
   w->computeHeads();
@@ -572,8 +593,8 @@ int32_t lMVWordWheelPrefix(HWordWheel wheel, std::string_view text) {
   return static_cast<int32_t>(std::min(lb, w->data->count - 1));
 }
 
-int32_t lMVKeyIndexGetAddrs(HWordWheel wheel, std::string_view keyword, int32_t first, int32_t count,
-                            std::vector<uint32_t>& out) {
+int32_t lMVKeyIndexGetAddrs(HWordWheel wheel, std::string_view keyword, int32_t first,
+                            int32_t count, std::vector<uint32_t>& out) {
   out.clear();
   Engine& e = engine();
   std::lock_guard lock(e.mutex);
@@ -679,7 +700,8 @@ HTopicList hMVTopicListFromQuery(HTitle title, int32_t defaultOperator, std::str
   err.code = translateQuery(query, defaultOperator, nearDistance, fts, err.position);
   if (err.code != kErrNone) return 0;
   if (!t->matchStmt &&
-      t->matchStmt.prepare(t->db.get(), "SELECT rowid FROM fulltext WHERE fulltext MATCH ?1 ORDER BY rowid") !=
+      t->matchStmt.prepare(t->db.get(),
+                           "SELECT rowid FROM fulltext WHERE fulltext MATCH ?1 ORDER BY rowid") !=
           SQLITE_OK) {
     err.code = kErrDamaged;
     return 0;
@@ -747,9 +769,9 @@ MVHighlightList hMVHighlightsInTopic(HHits hits, int32_t topicNumber) {
     if (!registerHitsFunction(t->db.get())) return result;
     t->hitsFunctionReady = true;
   }
-  if (!t->hitsStmt &&
-      t->hitsStmt.prepare(t->db.get(), "SELECT oru_hits(fulltext, ?2) FROM fulltext"
-                                       " WHERE fulltext MATCH ?1 AND rowid = ?3") != SQLITE_OK)
+  if (!t->hitsStmt && t->hitsStmt.prepare(t->db.get(),
+                                          "SELECT oru_hits(fulltext, ?2) FROM fulltext"
+                                          " WHERE fulltext MATCH ?1 AND rowid = ?3") != SQLITE_OK)
     return result;
   t->hitsStmt.reset();
   t->hitsStmt.bindText(1, h->fts);
@@ -841,8 +863,8 @@ int32_t MVViewGetTopicNumber(HView view) {
 }
 
 int32_t MVViewGetScroll(HView view) {
-  return withView(view,
-                  [](Engine&, const View* v) { return v && v->topic >= 0 ? v->scroll : int32_t{0}; });
+  return withView(
+      view, [](Engine&, const View* v) { return v && v->topic >= 0 ? v->scroll : int32_t{0}; });
 }
 
 bool fMVViewSetScroll(HView view, int32_t scroll) {
@@ -866,7 +888,10 @@ int32_t hMVSetHighlights(HView view, const MVHighlightList& list, int32_t /*flag
   Engine& e = engine();
   std::lock_guard lock(e.mutex);
   View* v = Engine::find(e.views, view);
-  err = !v ? kErrHandle : v->topic < 0 ? kErrNoTopic : list.topicNumber != v->topic ? kErrArgument : kErrNone;
+  err = !v                             ? kErrHandle
+        : v->topic < 0                 ? kErrNoTopic
+        : list.topicNumber != v->topic ? kErrArgument
+                                       : kErrNone;
   if (err == kErrNone) v->highlights = list;
   return err;
 }
@@ -874,7 +899,7 @@ int32_t hMVSetHighlights(HView view, const MVHighlightList& list, int32_t /*flag
 MVHighlightList MVViewGetHighlights(HView view) {
   return withView(view, [](Engine&, const View* v) {
     return v && v->topic >= 0 && v->highlights.topicNumber == v->topic ? v->highlights
-                                                                         : MVHighlightList{};
+                                                                       : MVHighlightList{};
   });
 }
 
@@ -931,8 +956,8 @@ void MVViewSetWindow(HView view, uint64_t window) {
 // Baggage
 
 std::optional<std::string> hMVBaggageGetFile(HTitle title, std::string_view name, int32_t /*flags*/,
-                                             int32_t /*reserved1*/, int32_t /*reserved2*/, int64_t& size,
-                                             int32_t& err) {
+                                             int32_t /*reserved1*/, int32_t /*reserved2*/,
+                                             int64_t& size, int32_t& err) {
   size = 0;
   Engine& e = engine();
   std::lock_guard lock(e.mutex);
@@ -942,7 +967,8 @@ std::optional<std::string> hMVBaggageGetFile(HTitle title, std::string_view name
     return std::nullopt;
   }
   if (!t->baggageStmt &&
-      t->baggageStmt.prepare(t->db.get(), "SELECT data FROM baggage WHERE name = ?1") != SQLITE_OK) {
+      t->baggageStmt.prepare(t->db.get(), "SELECT data FROM baggage WHERE name = ?1") !=
+          SQLITE_OK) {
     err = kErrDamaged;
     return std::nullopt;
   }

@@ -26,9 +26,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace oru::mv {
@@ -158,11 +158,11 @@ int32_t nMVTopicGetText(HTitle title, int32_t topicNumber, std::string& out);
 
 // A hotspot of a topic: a jump written in its body.
 struct MVHotspot {
-  int32_t kind = 1;           // 1 = jump to another topic
-  uint32_t targetVA = 0;      // where the jump goes; 0 when its target is not in the title
-  uint32_t offset = 0;        // byte offset of the link text in the topic's plain text
-  uint32_t length = 0;        // byte length of the link text
-  std::string text;           // the link text
+  int32_t kind = 1;       // 1 = jump to another topic
+  uint32_t targetVA = 0;  // where the jump goes; 0 when its target is not in the title
+  uint32_t offset = 0;    // byte offset of the link text in the topic's plain text
+  uint32_t length = 0;    // byte length of the link text
+  std::string text;       // the link text
 };
 
 // The hotspots of a topic in text order; empty for an unknown title or topic.
@@ -213,8 +213,8 @@ struct MVHighlight {
   uint32_t length = 0;
 };
 struct MVHighlightList {
-  int32_t topicNumber = -1;            // the topic the ranges belong to; -1 = none
-  std::vector<MVHighlight> ranges;     // in text order, not overlapping
+  int32_t topicNumber = -1;         // the topic the ranges belong to; -1 = none
+  std::vector<MVHighlight> ranges;  // in text order, not overlapping
 };
 
 // The places in topic `topicNumber` where the words of the query behind
@@ -305,9 +305,9 @@ void MVViewSetWindow(HView view, uint64_t window);
 // "info.txt"). flags/reserved arguments as in the interface (1, 0, 0).
 // Returns std::nullopt (size 0, err kErrNotFound or kErrHandle) when the
 // title has no such file; otherwise the bytes, size set to their count.
-std::optional<std::string> hMVBaggageGetFile(HTitle title, std::string_view name,
-                                             int32_t flags, int32_t reserved1,
-                                             int32_t reserved2, int64_t& size, int32_t& err);
+std::optional<std::string> hMVBaggageGetFile(HTitle title, std::string_view name, int32_t flags,
+                                             int32_t reserved1, int32_t reserved2, int64_t& size,
+                                             int32_t& err);
 
 // ---------------------------------------------------------------------------
 // Helpers shared with the compiler and the tools.

@@ -37,7 +37,9 @@ class Db {
 
   // Runs SQL without results (no values: every value must be bound through a
   // Stmt). Returns the SQLite result code.
-  int exec(const char* sqlText) const { return sqlite3_exec(db_, sqlText, nullptr, nullptr, nullptr); }
+  int exec(const char* sqlText) const {
+    return sqlite3_exec(db_, sqlText, nullptr, nullptr, nullptr);
+  }
   std::string errmsg() const { return db_ ? sqlite3_errmsg(db_) : "no database"; }
 
  private:

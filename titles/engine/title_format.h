@@ -63,7 +63,8 @@ inline bool unpackU32(std::string_view bytes, std::vector<uint32_t>& out) {
   out.resize(bytes.size() / 4);
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   for (size_t i = 0; i < out.size(); ++i, p += 4)
-    out[i] = uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+    out[i] =
+        uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
   return true;
 }
 

@@ -29,7 +29,8 @@ TEST(FreeDictMediaViewTest, CzechKeywordsInCzechOrder) {
   const struct {
     const char* letter;
     const char* before;
-  } cases[] = {{"č", "c"}, {"d", "č"}, {"ch", "h"}, {"i", "ch"}, {"ř", "r"}, {"s", "ř"}, {"ž", "z"}};
+  } cases[] = {{"č", "c"}, {"d", "č"}, {"ch", "h"}, {"i", "ch"},
+               {"ř", "r"}, {"s", "ř"}, {"ž", "z"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.letter);
     const int32_t first = t.indexFindText(c.letter);
@@ -93,7 +94,8 @@ TEST(FreeDictMediaViewTest, TwoWordQueryListsHitTitles) {
   ASSERT_EQ(t.titleOpen(kEngCes, "0"), 0);
   ASSERT_EQ(t.fullTextSearch("dobrý den"), 0);
   std::vector<std::string> titles;
-  for (int32_t i = 0; i < t.fullTextGetTopicCnt(); ++i) titles.push_back(t.fullTextGetTopicTitle(i));
+  for (int32_t i = 0; i < t.fullTextGetTopicCnt(); ++i)
+    titles.push_back(t.fullTextGetTopicTitle(i));
   EXPECT_NE(std::find(titles.begin(), titles.end(), "hello"), titles.end());
 }
 

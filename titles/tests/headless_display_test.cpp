@@ -23,7 +23,8 @@ class HeadlessDisplayTest : public testing::SampleTitleSuite {
   std::vector<std::string> marked() const {
     const std::string text = view_.topicText();
     std::vector<std::string> out;
-    for (const mv::MVHighlight& h : view_.highlights()) out.push_back(text.substr(h.offset, h.length));
+    for (const mv::MVHighlight& h : view_.highlights())
+      out.push_back(text.substr(h.offset, h.length));
     return out;
   }
 

@@ -20,7 +20,6 @@ class MediaViewTest : public testing::SampleTitleSuite {
  protected:
   // Options given explicitly: these tests do not touch the settings store.
   static clsMediaView::QueryOptions andOptions() { return {0, 8}; }
-
 };
 
 TEST_F(MediaViewTest, ClosedObjectAnswersNone) {
@@ -160,9 +159,9 @@ TEST_F(MediaViewTest, SearchPositionsOnTheBestEntry) {
       {"applz", 0, "apple"},     // the prefix entry of "applz" is banana; "appl" finds apple
       {"bananas", 0, "banana"},  // a longer text
       {"frui", 0, "fruit"},
-      {"kůňa", 0, "kůň"},        // shortened by characters
+      {"kůňa", 0, "kůň"},  // shortened by characters
       {"Kůň", 0, "kůň"},
-      {"zzz", 0, "orange"},      // nothing matches: the one-character probe's entry
+      {"zzz", 0, "orange"},  // nothing matches: the one-character probe's entry
   };
   clsMediaView t(andOptions());
   ASSERT_EQ(t.titleOpen(path_, "0"), 0);
@@ -250,7 +249,7 @@ TEST_F(MediaViewTest, FullTextQueries) {
     Titles hits;
   } cases[] = {
       {{0, 8}, "fruit", {"apple", "banana", "cherry", "orange"}},
-      {{0, 8}, "red fruit", {"apple", "cherry"}},  // words joined by AND
+      {{0, 8}, "red fruit", {"apple", "cherry"}},             // words joined by AND
       {{1, 8}, "red yellow", {"apple", "banana", "cherry"}},  // joined by OR
       {{0, 8}, "red yellow", {}},
       {{0, 8}, "red OR yellow", {"apple", "banana", "cherry"}},
@@ -322,7 +321,8 @@ TEST_F(MediaViewTest, TopicTextRichTextAndHighlightsOfAView) {
   ASSERT_EQ(t.fullTextSearch("RED stone"), 0);
   t.fullTextShowHighLights(testing::kCherry, pane);
   std::vector<std::string> marked;
-  for (const mv::MVHighlight& h : view.highlights()) marked.push_back(text.substr(h.offset, h.length));
+  for (const mv::MVHighlight& h : view.highlights())
+    marked.push_back(text.substr(h.offset, h.length));
   EXPECT_EQ(marked, (std::vector<std::string>{"red", "stone"}));
 
   t.titleClose();
@@ -332,7 +332,8 @@ TEST_F(MediaViewTest, TopicTextRichTextAndHighlightsOfAView) {
 
 TEST(RichTextOfFormatsTest, PicksTheFirstRichTextFormatAndRewritesFonts) {
   using F = mv::MVClipboardFormat;
-  const std::string fonts = "{\\rtf1{\\fonttbl{\\f4\\fswiss Oru Normal;}{\\f5\\froman Oru Symbol;}}";
+  const std::string fonts =
+      "{\\rtf1{\\fonttbl{\\f4\\fswiss Oru Normal;}{\\f5\\froman Oru Symbol;}}";
   const struct Case {
     const char* name;
     std::vector<F> formats;
@@ -341,7 +342,8 @@ TEST(RichTextOfFormatsTest, PicksTheFirstRichTextFormatAndRewritesFonts) {
       {"plain text first, rich text second",
        {{"Text", "plain"}, {"Rich Text Format", "{\\rtf1 a}"}},
        "{\\rtf1 a}"},
-      {"name in any case", {{"RICH TEXT", "{\\rtf1 b}"}, {"Rich Text Format", "{\\rtf1 c}"}},
+      {"name in any case",
+       {{"RICH TEXT", "{\\rtf1 b}"}, {"Rich Text Format", "{\\rtf1 c}"}},
        "{\\rtf1 b}"},
       {"no rich text format", {{"Text", "plain"}, {"Rich", "{\\rtf1 d}"}}, ""},
       {"empty set", {}, ""},
@@ -377,10 +379,10 @@ TEST_F(MediaViewTest, BaggageAndInformationFile) {
       {"CR LF lines", true,
        "title=Ukázka\r\ntitleengl=Sample\r\nsource=usenglish\r\ndest=Czech\r\nversion=6.0", 0,
        full},
-      {"LF lines", true, "title=Ukázka\ntitleengl=Sample\nsource=usenglish\ndest=Czech\nversion=6.0\n",
-       0, full},
-      {"CR lines", true, "title=Ukázka\rtitleengl=Sample\rsource=usenglish\rdest=Czech\rversion=6.0\r",
-       0, full},
+      {"LF lines", true,
+       "title=Ukázka\ntitleengl=Sample\nsource=usenglish\ndest=Czech\nversion=6.0\n", 0, full},
+      {"CR lines", true,
+       "title=Ukázka\rtitleengl=Sample\rsource=usenglish\rdest=Czech\rversion=6.0\r", 0, full},
       {"no known key", true, "colour=red\r\n", 0, {}},
       {"empty file", true, "", 1, {}},
       {"no file", false, "", 1, {}},
@@ -404,7 +406,7 @@ TEST_F(MediaViewTest, BaggageAndInformationFile) {
                         f[12], f[13]),
               c.result);
     const TitleInfo& e = c.expected;
-    const std::string expected[14] = {e.longtitle, e.longtitleengl, e.title,     e.titleengl,
+    const std::string expected[14] = {e.longtitle,  e.longtitleengl,  e.title,   e.titleengl,
                                       e.shorttitle, e.shorttitleengl, e.source,  e.dest,
                                       e.copyright,  e.author,         e.version, e.published,
                                       e.www,        e.email};
@@ -459,9 +461,9 @@ TEST_F(QueryOptionsTest, NearDistanceThatIsNotANumberCountsAsEight) {
   const struct {
     const char* text;
     int32_t distance;
-  } cases[] = {{"12", 12},  {" 5 ", 5},  {"+4", 4},     {"2.5", 2},   {"3.5", 4},
-               {"1e1", 10}, {"-3", -3}, {"", 8},       {"abc", 8},   {"8x", 8},
-               {"nan", 8},  {"inf", 8}, {"99999999999", 8}, {"0x10", 8}};
+  } cases[] = {{"12", 12},         {" 5 ", 5}, {"+4", 4},  {"2.5", 2}, {"3.5", 4}, {"1e1", 10},
+               {"-3", -3},         {"", 8},    {"abc", 8}, {"8x", 8},  {"nan", 8}, {"inf", 8},
+               {"99999999999", 8}, {"0x10", 8}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(clsMediaView::parseNearDistance(c.text), c.distance);

@@ -25,8 +25,9 @@ struct FakeWheel {
     probes.emplace_back(text);
     if (keys.empty()) return -1;
     const std::string t = lower(text);
-    auto it = std::lower_bound(keys.begin(), keys.end(), t,
-                               [](const std::string& k, const std::string& v) { return lower(k) < v; });
+    auto it =
+        std::lower_bound(keys.begin(), keys.end(), t,
+                         [](const std::string& k, const std::string& v) { return lower(k) < v; });
     if (it == keys.end()) --it;
     return static_cast<int32_t>(it - keys.begin());
   }
@@ -48,19 +49,37 @@ TEST(WheelSearchTest, BestEntry) {
     std::vector<std::string> probes;
   };
   const Case cases[] = {
-      {"equal apart from case stops at once", {"apple", "Banana", "cherry"}, "banana", "Banana",
+      {"equal apart from case stops at once",
+       {"apple", "Banana", "cherry"},
+       "banana",
+       "Banana",
        {"banana"}},
-      {"longer common beginning from a shorter probe", {"abc", "abd", "b"}, "abcx", "abc",
+      {"longer common beginning from a shorter probe",
+       {"abc", "abd", "b"},
+       "abcx",
+       "abc",
        {"abcx", "abc", "ab", "a"}},
-      {"equal grades: the shorter probe's entry wins", {"ab", "abq", "abs"}, "abr", "ab",
+      {"equal grades: the shorter probe's entry wins",
+       {"ab", "abq", "abs"},
+       "abr",
+       "ab",
        {"abr", "ab", "a"}},
-      {"no first character matches: nearest of the one-character probe", {"b", "c"}, "zz", "c",
+      {"no first character matches: nearest of the one-character probe",
+       {"b", "c"},
+       "zz",
+       "c",
        {"zz", "z"}},
-      {"a better entry of a longer probe is kept", {"a", "abc", "abd"}, "abcd", "abc",
+      {"a better entry of a longer probe is kept",
+       {"a", "abc", "abd"},
+       "abcd",
+       "abc",
        {"abcd", "abc", "ab", "a"}},
       {"one character, no match: searched once", {"b"}, "x", "b", {"x"}},
       {"empty index", {}, "abc", "", {"abc", "ab", "a"}},
-      {"shortening by characters, not bytes", {"kos", "kůň"}, "kůňa", "kůň",
+      {"shortening by characters, not bytes",
+       {"kos", "kůň"},
+       "kůňa",
+       "kůň",
        {"kůňa", "kůň", "ků", "k"}},
   };
   for (const Case& c : cases) {
@@ -75,7 +94,7 @@ TEST(WheelSearchTest, DropsOneCharacterOfIllFormedText) {
   // Stray continuation bytes and a cut lead byte are one character each.
   EXPECT_EQ(withoutLastCharacter("a\x80\x80"), 2u);
   EXPECT_EQ(withoutLastCharacter("ab\xC3"), 2u);
-  EXPECT_EQ(withoutLastCharacter("a\xC5\xAF"), 1u);      // ů
+  EXPECT_EQ(withoutLastCharacter("a\xC5\xAF"), 1u);          // ů
   EXPECT_EQ(withoutLastCharacter("a\xF0\x9F\x98\x80"), 1u);  // emoji
   EXPECT_EQ(withoutLastCharacter("x"), 0u);
 }

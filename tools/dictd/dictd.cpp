@@ -37,8 +37,7 @@ bool isGzip(const std::string& data) {
 }
 
 // Inflates one or more concatenated gzip members (a dictzip file is one).
-bool gunzip(const std::string& path, const std::string& in, std::string& out,
-            std::string& error) {
+bool gunzip(const std::string& path, const std::string& in, std::string& out, std::string& error) {
   z_stream zs{};
   if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) {
     error = path + ": cannot start decompression";
@@ -109,8 +108,10 @@ std::string infoKey(std::string_view key) {
   // "00-database-short" (index with all characters) or "00databaseshort"
   // (reduced index).
   std::string_view rest;
-  if (key.rfind("00-database-", 0) == 0) rest = key.substr(12);
-  else rest = key.substr(10);
+  if (key.rfind("00-database-", 0) == 0)
+    rest = key.substr(12);
+  else
+    rest = key.substr(10);
   if (rest.rfind("dictfmt", 0) == 0) return "dictfmt";
   if (rest == "casesensitive") return "case-sensitive";
   if (rest == "mimeheader") return "mime-header";
@@ -134,12 +135,18 @@ bool decodeNumber(std::string_view text, uint64_t& value) {
   uint64_t v = 0;
   for (const char c : text) {
     int d;
-    if (c >= 'A' && c <= 'Z') d = c - 'A';
-    else if (c >= 'a' && c <= 'z') d = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') d = c - '0' + 52;
-    else if (c == '+') d = 62;
-    else if (c == '/') d = 63;
-    else return false;
+    if (c >= 'A' && c <= 'Z')
+      d = c - 'A';
+    else if (c >= 'a' && c <= 'z')
+      d = c - 'a' + 26;
+    else if (c >= '0' && c <= '9')
+      d = c - '0' + 52;
+    else if (c == '+')
+      d = 62;
+    else if (c == '/')
+      d = 63;
+    else
+      return false;
     v = v * 64 + static_cast<uint64_t>(d);
   }
   value = v;
@@ -171,10 +178,10 @@ std::string reduceHeadword(std::string_view headword) {
 
 std::string languageName(std::string_view code) {
   static const std::pair<std::string_view, std::string_view> kTable[] = {
-      {"eng", "English"}, {"ces", "Czech"},    {"cze", "Czech"},   {"deu", "German"},
-      {"ger", "German"},  {"fra", "French"},   {"fre", "French"},  {"spa", "Spanish"},
-      {"ita", "Italian"}, {"pol", "Polish"},   {"slk", "Slovak"},  {"slo", "Slovak"},
-      {"rus", "Russian"}, {"nld", "Dutch"},    {"dut", "Dutch"},   {"por", "Portuguese"},
+      {"eng", "English"}, {"ces", "Czech"},     {"cze", "Czech"},  {"deu", "German"},
+      {"ger", "German"},  {"fra", "French"},    {"fre", "French"}, {"spa", "Spanish"},
+      {"ita", "Italian"}, {"pol", "Polish"},    {"slk", "Slovak"}, {"slo", "Slovak"},
+      {"rus", "Russian"}, {"nld", "Dutch"},     {"dut", "Dutch"},  {"por", "Portuguese"},
       {"swe", "Swedish"}, {"hun", "Hungarian"}, {"lat", "Latin"},
   };
   for (const auto& [c, name] : kTable)
@@ -261,8 +268,8 @@ bool loadFromMemory(const std::string& indexPath, std::string_view index,
       const std::string_view text = trim(std::string_view(data).substr(ref.offset, ref.length));
       std::string_view value = text;
       const size_t nl = text.find('\n');
-      if (nl != std::string_view::npos && reduceHeadword(trim(text.substr(0, nl))) ==
-                                              reduceHeadword(key))
+      if (nl != std::string_view::npos &&
+          reduceHeadword(trim(text.substr(0, nl))) == reduceHeadword(key))
         value = trim(text.substr(nl + 1));
       dict.info[infoKey(key)] = std::string(value);
       continue;

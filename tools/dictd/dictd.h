@@ -55,8 +55,8 @@ using Progress = std::function<void(size_t done, size_t total)>;
 // line, a bad base64 number, or an entry that lies past the end of the data;
 // out is then left empty. progress, when set, is called now and then with the
 // index lines handled so far and their total.
-[[nodiscard]] bool load(const std::string& indexPath, const std::string& dictPath,
-                        Dictionary& out, std::string& error, const Progress& progress = {});
+[[nodiscard]] bool load(const std::string& indexPath, const std::string& dictPath, Dictionary& out,
+                        std::string& error, const Progress& progress = {});
 
 // As load, with the contents of both files given; the paths only name the
 // dictionary and appear in messages.

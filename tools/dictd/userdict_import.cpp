@@ -49,7 +49,8 @@ std::string lineValue(const std::string& text, std::string_view label) {
     size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
     const std::string_view line = trimView(std::string_view(text).substr(pos, end - pos));
-    if (line.substr(0, label.size()) == label) return std::string(trimView(line.substr(label.size())));
+    if (line.substr(0, label.size()) == label)
+      return std::string(trimView(line.substr(label.size())));
     pos = end + 1;
   }
   return "";
@@ -60,9 +61,10 @@ std::string lineContaining(const std::string& text, std::string_view word) {
   if (at == std::string::npos) return "";
   const size_t start = text.rfind('\n', at);
   const size_t end = text.find('\n', at);
-  return std::string(trimView(std::string_view(text).substr(
-      start == std::string::npos ? 0 : start + 1,
-      (end == std::string::npos ? text.size() : end) - (start == std::string::npos ? 0 : start + 1))));
+  return std::string(
+      trimView(std::string_view(text).substr(start == std::string::npos ? 0 : start + 1,
+                                             (end == std::string::npos ? text.size() : end) -
+                                                 (start == std::string::npos ? 0 : start + 1))));
 }
 
 // The last run of four digits in text ("1999-2017" -> "2017").
@@ -101,7 +103,8 @@ UserDictAttributes attributesOf(const Dictionary& dict) {
   UserDictAttributes a;
   a.dictNameLong = a.dictNameLongEnglish = fit(title, 64);
   a.dictNameMedium = a.dictNameMediumEnglish = fit(title, 40);
-  a.dictNameShort = a.dictNameShortEnglish = fit(orDefault(dict.name, a.dictNameMedium.c_str()), 20);
+  a.dictNameShort = a.dictNameShortEnglish =
+      fit(orDefault(dict.name, a.dictNameMedium.c_str()), 20);
   a.langSrc = orDefault(dict.sourceLanguage, "Unknown");
   a.langDest = orDefault(dict.targetLanguage, "Unknown");
   const std::string copyrightLine = lineContaining(info, "Copyright");
@@ -156,7 +159,8 @@ int importToUserDict(const Dictionary& dict, const std::string& outPath, ImportR
                      std::string& error, const Progress& progress) {
   report = ImportReport{};
   std::string base = outPath;
-  if (base.size() >= 4 && base.compare(base.size() - 4, 4, ".mdb") == 0) base.resize(base.size() - 4);
+  if (base.size() >= 4 && base.compare(base.size() - 4, 4, ".mdb") == 0)
+    base.resize(base.size() - 4);
   const size_t slash = base.find_last_of('/');
   std::string dir = slash == std::string::npos ? "." : base.substr(0, slash == 0 ? 1 : slash);
   const std::string fileName = slash == std::string::npos ? base : base.substr(slash + 1);
@@ -168,9 +172,9 @@ int importToUserDict(const Dictionary& dict, const std::string& outPath, ImportR
   if (rc != kUserDictOk) {
     error = path + ": " +
             (rc == kUserDictFileExists ? "the file exists already"
-             : rc == kUserDictBadName  ? "the file name is empty"
-                                       : "cannot create the dictionary (status " +
-                                             std::to_string(rc) + ")");
+             : rc == kUserDictBadName
+                 ? "the file name is empty"
+                 : "cannot create the dictionary (status " + std::to_string(rc) + ")");
     return rc;
   }
 
@@ -223,8 +227,10 @@ int importToUserDict(const Dictionary& dict, const std::string& outPath, ImportR
       return rc;
     }
     for (size_t i = 0; i < batch.size(); ++i) {
-      if (ids[i] == -1) report.refused.push_back(batch[i].keyword);
-      else ++report.stored;
+      if (ids[i] == -1)
+        report.refused.push_back(batch[i].keyword);
+      else
+        ++report.stored;
     }
     if (progress) progress(end, all.size());
   }

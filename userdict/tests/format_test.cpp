@@ -55,10 +55,14 @@ TEST(UserDictNames, BaseFileName) {
       {"ABCDEFGHIJ", "abcdefgh"}, {"ŽLUŤOUČKÝ KŮŇ", "žluťoučk"}, {"ab", "ab"}, {"", ""}};
   for (const auto& [in, want] : generate) EXPECT_EQ(GenerateDBFilename(in), want) << in;
 
-  const std::pair<std::string, std::string> base[] = {
-      {"a b", "ab"},           {"Ž-1_x", "z-1_x"},     {"  ...  ", ""},
-      {"abc def gh", "abcdef"}, {"Můj slovník", "mujslov"}, {"Titul krátce", "titulkr"},
-      {"Ärger", "rger"},       {"", ""}};
+  const std::pair<std::string, std::string> base[] = {{"a b", "ab"},
+                                                      {"Ž-1_x", "z-1_x"},
+                                                      {"  ...  ", ""},
+                                                      {"abc def gh", "abcdef"},
+                                                      {"Můj slovník", "mujslov"},
+                                                      {"Titul krátce", "titulkr"},
+                                                      {"Ärger", "rger"},
+                                                      {"", ""}};
   for (const auto& [in, want] : base) EXPECT_EQ(deriveBaseFileName(in), want) << in;
 }
 
@@ -77,8 +81,9 @@ TEST_F(CreateUserDictTest, CreatesTheFileWithItsAttributes) {
   EXPECT_EQ(back.dictNameShortEnglish, a.dictNameShortEnglish);
   EXPECT_EQ(back.langSrc, "English");
   EXPECT_EQ(back.published, "2024");
-  EXPECT_EQ(queryText(p, "SELECT DictNameLongASCII || '|' || DictNameMediumASCII || '|' || "
-                         "DictNameShortASCII FROM Info"),
+  EXPECT_EQ(queryText(p,
+                      "SELECT DictNameLongASCII || '|' || DictNameMediumASCII || '|' || "
+                      "DictNameShortASCII FROM Info"),
             "Muj anglicky slovnik|Muj slovnik|Muj");
   EXPECT_EQ(queryText(p, "SELECT RtfPrefix FROM Info"), getRTFPrefix());
   EXPECT_EQ(queryText(p, "SELECT RtfSuffix FROM Info"), getRTFSuffix());
@@ -138,8 +143,10 @@ TEST_F(CreateUserDictTest, NeverReplacesAnExistingFile) {
     std::string p;
     EXPECT_EQ(CreateUserDict(sampleAttributes(), c.fileName, p, dir_.string()), c.status);
     EXPECT_EQ(p, target);
-    if (c.prepare) EXPECT_EQ(readAll(target), "precious data");
-    else EXPECT_FALSE(fs::exists(target));
+    if (c.prepare)
+      EXPECT_EQ(readAll(target), "precious data");
+    else
+      EXPECT_FALSE(fs::exists(target));
   }
   // An existing dictionary is kept with its entries.
   std::string p;
@@ -194,7 +201,8 @@ TEST_F(CreateUserDictTest, ForeignAndDamagedFilesAreRefusedAndKept) {
     clsUserDict d;
     ASSERT_EQ(d.OpenDB(path("good")), 0);
     std::vector<clsUserDict::NewEntry> entries;
-    for (int i = 0; i < 300; ++i) entries.push_back({"w" + std::to_string(i), std::string(200, 'b')});
+    for (int i = 0; i < 300; ++i)
+      entries.push_back({"w" + std::to_string(i), std::string(200, 'b')});
     std::vector<int32_t> ids;
     ASSERT_EQ(d.AddMany(entries, ids), 0);
   }
@@ -209,12 +217,13 @@ TEST_F(CreateUserDictTest, ForeignAndDamagedFilesAreRefusedAndKept) {
   writeAll(path("text.mdb"), "This is not a database at all, just some text.\n");
   writeAll(path("empty.mdb"), "");
   makeSqlite("memo.mdb", "CREATE TABLE Memo(a, b);");
-  makeSqlite("noindex.mdb",
-             "CREATE TABLE Dict(\"From\" TEXT, \"To\" TEXT, Opt INT, Rem TEXT, Id INTEGER PRIMARY KEY);"
-             "CREATE TABLE Info(DictNameLong, DictNameLongEnglish, DictNameLongASCII, DictNameMedium,"
-             " DictNameMediumEnglish, DictNameMediumASCII, DictNameShort, DictNameShortEnglish,"
-             " DictNameShortASCII, LangSrc, LangDest, Copyright, Company, Version, Published,"
-             " RtfPrefix, RtfSuffix);");
+  makeSqlite(
+      "noindex.mdb",
+      "CREATE TABLE Dict(\"From\" TEXT, \"To\" TEXT, Opt INT, Rem TEXT, Id INTEGER PRIMARY KEY);"
+      "CREATE TABLE Info(DictNameLong, DictNameLongEnglish, DictNameLongASCII, DictNameMedium,"
+      " DictNameMediumEnglish, DictNameMediumASCII, DictNameShort, DictNameShortEnglish,"
+      " DictNameShortASCII, LangSrc, LangDest, Copyright, Company, Version, Published,"
+      " RtfPrefix, RtfSuffix);");
   writeAll(path("truncated.mdb"), goodBytes.substr(0, goodBytes.size() / 2));
   std::string scrambled = goodBytes;
   for (size_t i = 4096; i < scrambled.size(); i += 7) scrambled[i] = static_cast<char>(i * 31);

@@ -18,31 +18,46 @@ struct Case {
   const char* name;
   int maxItems;
   std::vector<Add> adds;
-  std::vector<int> slots;           // AddWord's results
-  std::vector<std::string> words;   // list afterwards, best first
-  std::vector<int> matches;         // GetMatch of each
+  std::vector<int> slots;          // AddWord's results
+  std::vector<std::string> words;  // list afterwards, best first
+  std::vector<int> matches;        // GetMatch of each
 };
 
 TEST(GlobalResult, KeepsResultsSortedByFallingGrade) {
   const std::vector<Case> cases = {
-      {"exact first, then longer beginnings", 10,
+      {"exact first, then longer beginnings",
+       10,
        {{0, "c", 3}, {0, "e", 0}, {0, "f", 5}},
-       {0, 0, 1}, {"e", "f", "c"}, {0, 5, 3}},
-      {"full list keeps the best", 2,
+       {0, 0, 1},
+       {"e", "f", "c"},
+       {0, 5, 3}},
+      {"full list keeps the best",
+       2,
        {{0, "one", 1}, {0, "two", 2}, {0, "three", 3}},
-       {0, 0, 0}, {"three", "two"}, {3, 2}},
-      {"worst result of a full list is dropped", 2,
+       {0, 0, 0},
+       {"three", "two"},
+       {3, 2}},
+      {"worst result of a full list is dropped",
+       2,
        {{0, "a", 3}, {0, "b", 2}, {0, "c", 1}},
-       {0, 1, 2}, {"a", "b"}, {3, 2}},
-      {"equal grades keep the order of adding", 5,
+       {0, 1, 2},
+       {"a", "b"},
+       {3, 2}},
+      {"equal grades keep the order of adding",
+       5,
        {{0, "d0", 2}, {1, "d1", 2}, {2, "x", 0}, {3, "d3", 2}},
-       {0, 1, 0, 3}, {"x", "d0", "d1", "d3"}, {0, 2, 2, 2}},
+       {0, 1, 0, 3},
+       {"x", "d0", "d1", "d3"},
+       {0, 2, 2, 2}},
       {"no room at all", 0, {{0, "a", 0}}, {0}, {}, {}},
       // Texts have no length limit: long common beginnings still rank
       // below an exact match and are reported as they are.
-      {"long beginnings below exact", 5,
+      {"long beginnings below exact",
+       5,
        {{0, "long", 40000}, {0, "exact", 0}, {0, "edge", 32767}},
-       {0, 0, 2}, {"exact", "long", "edge"}, {0, 40000, 32767}},
+       {0, 0, 2},
+       {"exact", "long", "edge"},
+       {0, 40000, 32767}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

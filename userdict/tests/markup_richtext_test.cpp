@@ -17,8 +17,8 @@ TEST(MarkupRichText, ConvertedBodiesReadBackAsTheirText) {
   } cases[] = {
       {"<b>word</b> <i>x</i>", "word x"},
       {"Příliš žluťoučký kůň<br>úpěl", "Příliš žluťoučký kůň\núpěl"},
-      {"a{b}\\\\c", "a{b}\\c"},         // RTF specials stay text
-      {"a\\<b> and 1 < 2", "a<b> and 1 < 2"},  // the last "<" has no ">"
+      {"a{b}\\\\c", "a{b}\\c"},                      // RTF specials stay text
+      {"a\\<b> and 1 < 2", "a<b> and 1 < 2"},        // the last "<" has no ">"
       {"ж \xF0\x9F\x98\x80", "ж \xF0\x9F\x98\x80"},  // outside code page 1250
       {"x<S2>y<blue>z", "x!yz"},
   };

@@ -47,8 +47,7 @@ TEST(Markup, ConvertsToRtf) {
        kBold + " word" + kNormal + "  " + kItalic + " x"},
       {"escaped tag opener", "a\\<b", "a<b"},
       {"escaped backslash", "a\\\\b", "a\\\\b"},
-      {"symbol character in current style", "x<S2>y",
-       "x" + symbolRun + " !" + kBold + " y"},
+      {"symbol character in current style", "x<S2>y", "x" + symbolRun + " !" + kBold + " y"},
       {"all symbols", "<S1><S3><S4><S5>",
        symbolRun + " ," + kBold + " " + symbolRun + " \"" + kBold + " " + symbolRun + " #" + kBold +
            " " + symbolRun + " $" + kBold + " "},
@@ -56,8 +55,7 @@ TEST(Markup, ConvertsToRtf) {
        "\\plain\\lang1024\\f4\\fs20\\cf1\\b " + std::string("\\plain\\lang1024\\f5\\fs20\\cf1 ,") +
            "\\plain\\lang1024\\f4\\fs20\\cf1\\b "},
       {"trailing colour tag adds nothing", "ab<blue>", "ab"},
-      {"blue and back", "<blue>a</blue>b",
-       "\\plain\\lang1024\\f4\\fs20\\cf1\\b a" + kBold + " b"},
+      {"blue and back", "<blue>a</blue>b", "\\plain\\lang1024\\f4\\fs20\\cf1\\b a" + kBold + " b"},
       {"paragraph break", "a<br>b", "a\\par b"},
       {"unknown and differently cased tags are dropped", "a<x><B><S6>b", "ab"},
       {"czech letter in code page 1250", "č", "\\'e8"},

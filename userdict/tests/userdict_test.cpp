@@ -57,7 +57,8 @@ TEST_F(UserDictTest, EmptyDictionary) {
 }
 
 TEST_F(UserDictTest, KeywordOrderFollowsTheSourceLanguage) {
-  const std::vector<std::string> words = {"ihned", "chata", "hrad", "dům", "čaj", "cesta", "Cibule"};
+  const std::vector<std::string> words = {"ihned", "chata", "hrad",  "dům",
+                                          "čaj",   "cesta", "Cibule"};
   struct Case {
     const char* lang;
     std::vector<std::string> order;
@@ -87,7 +88,7 @@ TEST_F(UserDictTest, KeywordsAreUniqueCaseBlindButAccentSensitive) {
     std::string keyword;
     bool stored;
   } cases[] = {
-      {"Apple", false}, {"APPLE", false}, {"kůň", true}, {"", false},
+      {"Apple", false}, {"APPLE", false},     {"kůň", true},     {"", false},
       {fifty, true},    {fifty + "y", false}, {fiftyWide, true},
   };
   for (const Case& c : cases) {
@@ -109,18 +110,14 @@ TEST_F(UserDictTest, SearchFindsExactThenPrefix) {
     int result;
     std::string keyword;  // at the position afterwards
   } cases[] = {
-      {"abd", 0, "abd"},
-      {"ABD", 0, "abd"},          // case-blind
-      {"ab", 0, "abc"},           // first keyword beginning with the text
-      {"zeb", 0, "Zebra"},
-      {"o'clock", 0, "o'clock"},  // apostrophes are ordinary characters
-      {"don'", 0, "don't"},
-      {"oclock", 0, "oclock"},
-      {"áb", 0, "áb"},            // accents count
-      {"x", 0, "x"},
-      {"xy", 0, "xylofon"},
-      {"abe", 1, "don't"},        // not found: the nearest following keyword
-      {"zz", 1, "Zebra"},         // past the end: the last keyword
+      {"abd", 0, "abd"},    {"ABD", 0, "abd"},          // case-blind
+      {"ab", 0, "abc"},                                 // first keyword beginning with the text
+      {"zeb", 0, "Zebra"},  {"o'clock", 0, "o'clock"},  // apostrophes are ordinary characters
+      {"don'", 0, "don't"}, {"oclock", 0, "oclock"},
+      {"áb", 0, "áb"},  // accents count
+      {"x", 0, "x"},        {"xy", 0, "xylofon"},
+      {"abe", 1, "don't"},  // not found: the nearest following keyword
+      {"zz", 1, "Zebra"},   // past the end: the last keyword
       {"", 0, "áb"},
   };
   for (const Case& c : cases) {
@@ -296,10 +293,12 @@ TEST_F(UserDictTest, IdsBeyond32BitsAreRefused) {
     // for these few rows.
     sqlite3_create_collation(db, "oru_en", SQLITE_UTF8, nullptr,
                              [](void*, int na, const void* a, int nb, const void* b) {
-                               const int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
+                               const int c =
+                                   std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
                                return c != 0 ? c : na - nb;
                              });
-    EXPECT_EQ(sqlite3_exec(db, sqlText, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    EXPECT_EQ(sqlite3_exec(db, sqlText, nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
     sqlite3_close(db);
   };
   raw("UPDATE sqlite_sequence SET seq = 2147483647 WHERE name = 'Dict'");
@@ -369,8 +368,8 @@ TEST_F(UserDictTest, ReadOnlyDirectoryOpensForReading) {
     clsUserDict d;
     make(d, "ro", "English", {"alpha", "beta"});
   }
-  std::filesystem::permissions(dir_, std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   clsUserDict d;
   const int rc = d.OpenDB(path("ro"));
   EXPECT_EQ(rc, 0);

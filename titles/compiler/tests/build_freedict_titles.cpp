@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string index = argv[1], dict = argv[2], outDir = argv[3];
-  const std::string engCes = outDir + "/freedict-eng-ces.m14", cesEng = outDir + "/freedict-ces-eng.m14";
+  const std::string engCes = outDir + "/freedict-eng-ces.m14",
+                    cesEng = outDir + "/freedict-ces-eng.m14";
   mkdir(outDir.c_str(), 0755);
   const double newestInput = std::max({mtime(index), mtime(dict), mtime("/proc/self/exe")});
   if (mtime(engCes) > newestInput && mtime(cesEng) > newestInput) {
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   }
   const auto done = std::chrono::steady_clock::now();
   auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-  std::printf("read %.0f ms, %s %.0f ms, %s %.0f ms\n", ms(start, loaded), engCes.c_str(), ms(loaded, built),
-              cesEng.c_str(), ms(built, done));
+  std::printf("read %.0f ms, %s %.0f ms, %s %.0f ms\n", ms(start, loaded), engCes.c_str(),
+              ms(loaded, built), cesEng.c_str(), ms(built, done));
   return 0;
 }

@@ -26,8 +26,10 @@ TEST(TitleSource, ErrorsNameTheLine) {
       {"@topic a\n@frobnicate x\n", "line 2: unknown directive @frobnicate"},
       {"# c\n@keyword a\n", "line 2: @keyword outside a topic"},
       {"hello\n", "line 1: text outside a topic"},
-      {"@topic a\n@keyword a\nsee <jump b>b</jump>\n", "line 3: jump target 'b' is not a keyword of the main index"},
-      {"@topic a\n@keyword[x] b\n@topic c\n<jump b>b</jump>\n", "line 4: jump target 'b'"},  // only index 0 counts
+      {"@topic a\n@keyword a\nsee <jump b>b</jump>\n",
+       "line 3: jump target 'b' is not a keyword of the main index"},
+      {"@topic a\n@keyword[x] b\n@topic c\n<jump b>b</jump>\n",
+       "line 4: jump target 'b'"},  // only index 0 counts
       {"@topic a\n<jump >x</jump>\n", "line 2: a <jump> needs a keyword"},
       {"@topic a\n@info title=x\n", "line 2: @info must come before the first @topic"},
       {"@info title\n", "line 1: @info needs KEY=VALUE"},
@@ -81,8 +83,9 @@ TEST(TitleSource, BodiesKeywordsAndJumps) {
 // paragraphs: a line break written inside a line (<br>) starts one too.
 TEST(TitleSource, KeywordPlacesCountLineBreaksInsideLines) {
   ScratchDir dir;
-  const std::string src = "@topic t\n@keyword top\none<br>two\n@keyword third\nthree \\<br> still three\n"
-                          "@keyword fourth\nfour\n";
+  const std::string src =
+      "@topic t\n@keyword top\none<br>two\n@keyword third\nthree \\<br> still three\n"
+      "@keyword fourth\nfour\n";
   const std::string path = dir.file("places.txt");
   oru::testing::writeBytes(path, src);
   std::string error;
@@ -96,7 +99,8 @@ TEST(TitleSource, KeywordPlacesCountLineBreaksInsideLines) {
   std::string text;
   ASSERT_EQ(nMVTopicGetText(t, 0, text), kErrNone);
   EXPECT_EQ(text, "one\ntwo\nthree <br> still three\nfour");
-  for (const auto& [keyword, paragraph] : {std::pair{"top", 0}, std::pair{"third", 2}, std::pair{"fourth", 3}}) {
+  for (const auto& [keyword, paragraph] :
+       {std::pair{"top", 0}, std::pair{"third", 2}, std::pair{"fourth", 3}}) {
     SCOPED_TRACE(keyword);
     std::vector<uint32_t> addrs;
     ASSERT_EQ(lMVKeyIndexGetAddrs(w, keyword, 0, 1, addrs), 1);
@@ -116,11 +120,16 @@ TEST(TitleWriter, RefusesWhatTheFormatCannotHold) {
   } cases[] = {
       {"empty title", [](TitleSpec& s) { s.topics[0].title.clear(); }, "topic 0 has no title"},
       {"bad UTF-8", [](TitleSpec& s) { s.topics[0].body = "\xFF"; }, "topic 0 is not valid UTF-8"},
-      {"empty keyword", [](TitleSpec& s) { s.keywords[0].text.clear(); }, "an empty keyword in index '0'"},
-      {"keyword with newline", [](TitleSpec& s) { s.keywords[0].text = "a\nb"; }, "keyword 'a\nb' holds a control"},
-      {"keyword to nowhere", [](TitleSpec& s) { s.keywords[0].topic = 5; }, "keyword 'k' leads to topic 5, which"},
-      {"place 256", [](TitleSpec& s) { s.keywords[0].place = 256; }, "keyword 'k' leads to paragraph 256"},
-      {"empty index name", [](TitleSpec& s) { s.keywords[0].index.clear(); }, "keyword 'k': bad index name"},
+      {"empty keyword", [](TitleSpec& s) { s.keywords[0].text.clear(); },
+       "an empty keyword in index '0'"},
+      {"keyword with newline", [](TitleSpec& s) { s.keywords[0].text = "a\nb"; },
+       "keyword 'a\nb' holds a control"},
+      {"keyword to nowhere", [](TitleSpec& s) { s.keywords[0].topic = 5; },
+       "keyword 'k' leads to topic 5, which"},
+      {"place 256", [](TitleSpec& s) { s.keywords[0].place = 256; },
+       "keyword 'k' leads to paragraph 256"},
+      {"empty index name", [](TitleSpec& s) { s.keywords[0].index.clear(); },
+       "keyword 'k': bad index name"},
       {"empty baggage name", [](TitleSpec& s) { s.baggage[""] = "x"; }, "bad attached file name"},
   };
   ScratchDir dir;
@@ -147,7 +156,9 @@ TEST(TitleWriter, SameInputGivesIdenticalBytes) {
   EXPECT_FALSE(a.empty());
   EXPECT_EQ(a, oru::testing::readBytes(dir.file("b.m14")));
   // No temporary file is left behind.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            2);
 }
 
 TEST(TitleWriter, LongKeywordsTitlesAndBodiesComeBackWhole) {

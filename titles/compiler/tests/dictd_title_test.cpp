@@ -1,8 +1,9 @@
 // Titles from dictd dictionaries, on a small dictionary built in memory.
+#include "titles/compiler/dictd_title.h"
+
 #include <gtest/gtest.h>
 
 #include "lang/collation.h"
-#include "titles/compiler/dictd_title.h"
 #include "titles/engine/mvengine.h"
 #include "titles/engine/tests/sample_title.h"
 
@@ -15,7 +16,8 @@ dictd::Dictionary smallDictionary() {
   d.sourceLanguage = "English";
   d.targetLanguage = "Czech";
   d.info["info"] =
-      "English-Czech test dictionary\n\nMaintainer: Jan Novák <jan.novak@example.org>\nEdition: 2.1\n"
+      "English-Czech test dictionary\n\nMaintainer: Jan Novák <jan.novak@example.org>\nEdition: "
+      "2.1\n"
       "Copyright (C) 2001-2019 the authors\nPublished at: http://dict.example.org/\n";
   d.info["url"] = "unknown";
   // Sorted by headword bytes, as the reader delivers them.
@@ -43,13 +45,16 @@ TEST(DictdTitle, TopicsMergeDefinitionsAndLinkCrossReferences) {
     const char* title;
     const char* body;
   } cases[] = {
-      {0, "AD", "<blue>AD</blue></b><br><b>1.</b> našeho letopočtu<br><b>2. ad</b> <i>n</i> reklama"},
+      {0, "AD",
+       "<blue>AD</blue></b><br><b>1.</b> našeho letopočtu<br><b>2. ad</b> <i>n</i> reklama"},
       {1, "abaci", "<blue>abaci</blue></b><br><i>pl</i> počítadla (<jump 2>abacus</jump>)"},
       // A headword whose first word looks like a language code, one that
       // differs only in case, and a word that is no headword.
       {3, "castle",
-       "<blue>castle</blue></b><br>hrad (<jump 9>way out</jump>, <jump 6>HUT</jump>, {en cottages})"},
-      {5, "horse", "<blue>horse</blue></b><br><b>1.</b> <i>n</i> kůň<br><b>2.</b> cvalovat (v:)<br>Note: {}"},
+       "<blue>castle</blue></b><br>hrad (<jump 9>way out</jump>, <jump 6>HUT</jump>, {en "
+       "cottages})"},
+      {5, "horse",
+       "<blue>horse</blue></b><br><b>1.</b> <i>n</i> kůň<br><b>2.</b> cvalovat (v:)<br>Note: {}"},
       {7, "see", "<blue>see</blue></b><br>viz {nowhere} a \\<b>"},
   };
   for (const auto& c : cases) {
@@ -87,9 +92,9 @@ TEST(DictdTitle, TurnedRoundTitleSortsCzechKeywords) {
   }
   // Labels ("[stav]"), remarks ("(v:)", "({en abacus})") and notes are left
   // out; ch after h, č after c.
-  EXPECT_EQ(keywords, (std::vector<std::string>{"abakus", "cesta", "cvalovat", "čas", "hrad", "chalupa", "chata",
-                                                "kůň", "našeho letopočtu", "počítadla", "počítadlo", "reklama",
-                                                "viz a"}));
+  EXPECT_EQ(keywords, (std::vector<std::string>{"abakus", "cesta", "cvalovat", "čas", "hrad",
+                                                "chalupa", "chata", "kůň", "našeho letopočtu",
+                                                "počítadla", "počítadlo", "reklama", "viz a"}));
   // "chata" translates two headwords; grammar tags follow them.
   std::vector<uint32_t> addrs;
   ASSERT_EQ(lMVKeyIndexGetAddrs(w, "CHATA", 0, 1, addrs), 1);
@@ -100,7 +105,8 @@ TEST(DictdTitle, TurnedRoundTitleSortsCzechKeywords) {
   int32_t err = 0;
   const auto info = hMVBaggageGetFile(t, "info.txt", 1, 0, 0, size, err);
   ASSERT_TRUE(info.has_value());
-  EXPECT_NE(info->find("longtitle=Česko-anglický slovník FreeDict (obrácený)\r\n"), std::string::npos);
+  EXPECT_NE(info->find("longtitle=Česko-anglický slovník FreeDict (obrácený)\r\n"),
+            std::string::npos);
   EXPECT_NE(info->find("shorttitle=FreeDict ces-eng\r\n"), std::string::npos);
   EXPECT_NE(info->find("source=Czech\r\ndest=English\r\n"), std::string::npos);
   MVTitleClose(t);

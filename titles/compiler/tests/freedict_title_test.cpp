@@ -15,7 +15,8 @@ const std::string kEngCes = std::string(ORU_BINARY_DIR) + "/testdata/freedict-en
 const std::string kCesEng = std::string(ORU_BINARY_DIR) + "/testdata/freedict-ces-eng.m14";
 
 struct Opened {
-  explicit Opened(const std::string& path) : title(hMVTitleOpen(path)), wheel(hMVWordWheelOpenTitle(title, "|0")) {}
+  explicit Opened(const std::string& path)
+      : title(hMVTitleOpen(path)), wheel(hMVWordWheelOpenTitle(title, "|0")) {}
   ~Opened() {
     MVWordWheelClose(wheel);
     MVTitleClose(title);
@@ -125,8 +126,8 @@ TEST(FreedictTitle, CzechEnglishKeywordsAreInCzechOrder) {
 TEST(FreedictTitle, BuildingAgainGivesTheSameBytes) {
   dictd::Dictionary d;
   std::string error;
-  ASSERT_TRUE(dictd::load("/usr/share/dictd/freedict-eng-ces.index", "/usr/share/dictd/freedict-eng-ces.dict.dz",
-                          d, error))
+  ASSERT_TRUE(dictd::load("/usr/share/dictd/freedict-eng-ces.index",
+                          "/usr/share/dictd/freedict-eng-ces.dict.dz", d, error))
       << error;
   oru::testing::ScratchDir dir;
   ASSERT_EQ(compileDictdTitle(d, dir.file("again.m14"), error, {}), 0) << error;

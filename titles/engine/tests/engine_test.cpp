@@ -69,10 +69,11 @@ class EngineTest : public ::testing::Test {
 TEST_F(EngineTest, MainIndexHoldsUniqueKeywordsInCzechOrder) {
   // "hrad" and "Hrad" are one keyword, spelt as the first in byte order; ch
   // sorts after h, č after c.
-  const std::vector<std::string> expected = {"cesta", "čas", "dům",   "Hrad", "hřebec",
+  const std::vector<std::string> expected = {"cesta", "čas",  "dům",           "Hrad", "hřebec",
                                              "chata", "ibis", "jízda na koni", "koně", "kůň"};
   ASSERT_EQ(lMVWordWheelLength(wheel_), static_cast<int32_t>(expected.size()));
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(keyword(static_cast<int32_t>(i)), expected[i]) << i;
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(keyword(static_cast<int32_t>(i)), expected[i]) << i;
   EXPECT_EQ(MVTitleCollation(title_), "cs");
   EXPECT_EQ(MVTitleWordWheelNames(title_), (std::vector<std::string>{"0", "en"}));
 }
@@ -91,12 +92,13 @@ TEST_F(EngineTest, PrefixFindsWhereKeywordsBeginningWithTheTextStart) {
   const struct {
     const char* text;
     const char* keyword;
-  } cases[] = {
-      {"", "cesta"},      {"a", "cesta"},     {"c", "cesta"},          {"č", "čas"},
-      {"CH", "chata"},    {"h", "Hrad"},      {"hř", "hřebec"},        {"hrad", "Hrad"},
-      {"hz", "chata"},    {"ko", "koně"},     {"kun", "kůň"},          {"kůň", "kůň"},
-      {"j", "jízda na koni"}, {"zzz", "kůň"},  // past the end: the last keyword
-  };
+  } cases[] =
+      {
+          {"", "cesta"},          {"a", "cesta"}, {"c", "cesta"},   {"č", "čas"},
+          {"CH", "chata"},        {"h", "Hrad"},  {"hř", "hřebec"}, {"hrad", "Hrad"},
+          {"hz", "chata"},        {"ko", "koně"}, {"kun", "kůň"},   {"kůň", "kůň"},
+          {"j", "jízda na koni"}, {"zzz", "kůň"},  // past the end: the last keyword
+      };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const int32_t p = lMVWordWheelPrefix(wheel_, c.text);
@@ -209,7 +211,8 @@ TEST_F(EngineTest, RejectedQueryAndUnknownTitleGiveNoList) {
 TEST_F(EngineTest, HighlightsMarkTheMatchedWords) {
   HHits hh = 0;
   MVQueryError err;
-  const HTopicList list = hMVTopicListFromQuery(title_, 0, "kun OR \"male horse\" OR stable", 0, 8, hh, err);
+  const HTopicList list =
+      hMVTopicListFromQuery(title_, 0, "kun OR \"male horse\" OR stable", 0, 8, hh, err);
   ASSERT_NE(list, 0u);
   auto marked = [&](int32_t topic) {
     std::string plain;
@@ -294,7 +297,8 @@ TEST_F(EngineTest, AttachedFiles) {
   EXPECT_NE(info->find("\r\nsource=Czech\r\ndest=English\r\n"), std::string::npos);
   auto readme = hMVBaggageGetFile(title_, "readme.txt", 1, 0, 0, size, err);
   ASSERT_TRUE(readme.has_value());
-  EXPECT_EQ(*readme, oru::testing::readBytes(std::string(ORU_SOURCE_DIR) + "/testdata/titles/sample-readme.txt"));
+  EXPECT_EQ(*readme, oru::testing::readBytes(std::string(ORU_SOURCE_DIR) +
+                                             "/testdata/titles/sample-readme.txt"));
   EXPECT_FALSE(hMVBaggageGetFile(title_, "INFO.TXT", 1, 0, 0, size, err).has_value());
   EXPECT_EQ(err, kErrNotFound);
   EXPECT_EQ(size, 0);

@@ -46,7 +46,9 @@ inline void writeBytes(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
-inline std::string sampleSource() { return std::string(ORU_SOURCE_DIR) + "/testdata/titles/sample-cs.txt"; }
+inline std::string sampleSource() {
+  return std::string(ORU_SOURCE_DIR) + "/testdata/titles/sample-cs.txt";
+}
 
 // Compiles the sample title to dir/sample.m14 and returns its path.
 inline std::string buildSample(const ScratchDir& dir) {

@@ -15,8 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string b64(uint64_t v) {
-  static const char kDigits[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string s;
   do {
     s.insert(s.begin(), kDigits[v % 64]);
@@ -80,9 +79,9 @@ TEST(DictdNumbers, DecodeNumber) {
     std::string text;
     bool ok;
     uint64_t value;
-  } cases[] = {{"A", true, 0},   {"B", true, 1},       {"/", true, 63},      {"BA", true, 64},
-               {"zN", true, 3277}, {"Os0u", true, 3853614}, {"", false, 0}, {"A=", false, 0},
-               {"A A", false, 0}, {"AAAAAAAAA", false, 0}};
+  } cases[] = {{"A", true, 0},     {"B", true, 1},          {"/", true, 63}, {"BA", true, 64},
+               {"zN", true, 3277}, {"Os0u", true, 3853614}, {"", false, 0},  {"A=", false, 0},
+               {"A A", false, 0},  {"AAAAAAAAA", false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     uint64_t v = 12345;
@@ -171,8 +170,8 @@ TEST_F(DictdTest, PlainDataAndLanguageNames) {
     writeFile(dir_ / (c.name + ".dict"), data_);
     Dictionary d;
     std::string error;
-    ASSERT_TRUE(load((dir_ / (c.name + ".index")).string(), (dir_ / (c.name + ".dict")).string(), d,
-                     error))
+    ASSERT_TRUE(
+        load((dir_ / (c.name + ".index")).string(), (dir_ / (c.name + ".dict")).string(), d, error))
         << error;
     EXPECT_EQ(d.name, c.name);
     EXPECT_EQ(d.sourceLanguage, c.src);
@@ -236,8 +235,9 @@ TEST(DictdFreeDict, LoadsTheEnglishCzechDictionary) {
   for (size_t i = 1; i < d.entries.size(); ++i)
     ASSERT_LT(d.entries[i - 1].headword, d.entries[i].headword) << i;
   const auto find = [&](const std::string& h) -> const Entry* {
-    const auto it = std::lower_bound(d.entries.begin(), d.entries.end(), h,
-                                     [](const Entry& e, const std::string& k) { return e.headword < k; });
+    const auto it =
+        std::lower_bound(d.entries.begin(), d.entries.end(), h,
+                         [](const Entry& e, const std::string& k) { return e.headword < k; });
     return it != d.entries.end() && it->headword == h ? &*it : nullptr;
   };
   const Entry* alcatraz = find("Alcatraz");

@@ -1,14 +1,13 @@
 #include "tools/dictd/userdict_import.h"
 
 #include <gtest/gtest.h>
+#include <unicode/unistr.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unicode/unistr.h>
 
 #include "userdict/markup.h"
 #include "userdict/userdict.h"
@@ -19,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path scratch(const std::string& name) {
-  const fs::path p = fs::temp_directory_path() / ("dictd_import_" + std::to_string(::getpid()) + "_" + name);
+  const fs::path p =
+      fs::temp_directory_path() / ("dictd_import_" + std::to_string(::getpid()) + "_" + name);
   fs::remove_all(p);
   fs::create_directories(p);
   return p;
@@ -38,7 +38,8 @@ TEST(DictdImport, EntryMarkup) {
   } cases[] = {
       {{"cat", {"<n>\nkočka"}}, "<blue>cat</blue></b><br><i>\\<n></i> kočka"},
       {{"a<b", {"x\\y\n  second line  \n\n"}}, "<blue>a\\<b</blue></b><br>x\\\\y<br>second line"},
-      {{"run", {"<v>\nběžet", "<n>"}}, "<blue>run</blue></b><br>1. <i>\\<v></i> běžet<br>2. <i>\\<n></i>"},
+      {{"run", {"<v>\nběžet", "<n>"}},
+       "<blue>run</blue></b><br>1. <i>\\<v></i> běžet<br>2. <i>\\<n></i>"},
       {{"lone", {}}, "<blue>lone</blue></b>"},
   };
   for (const auto& c : cases) {
@@ -166,10 +167,8 @@ TEST_F(FreeDictImport, LooksUpRealWords) {
     const char* keyword;
     const char* inBody;  // RTF fragment of the body
   } cases[] = {
-      {"o'clock", 0, "o'clock", "hodin"},
-      {"All Saints", 0, "All Saints' Day", "sv\\'e1tek"},
-      {"alcatraz", 0, "Alcatraz", "Alkatraz"},
-      {"house", 0, "house", "d\\'f9m"},
+      {"o'clock", 0, "o'clock", "hodin"},      {"All Saints", 0, "All Saints' Day", "sv\\'e1tek"},
+      {"alcatraz", 0, "Alcatraz", "Alkatraz"}, {"house", 0, "house", "d\\'f9m"},
       {"don't", 0, "don't ask!", ""},  // no such headword: the first beginning so
   };
   for (const auto& c : cases) {
