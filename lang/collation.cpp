@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "lang/utf8.h"
+
 namespace oru {
 
 struct KeywordCollator::Impl {
@@ -155,7 +157,7 @@ bool KeywordCollator::startsWith(std::string_view text, std::string_view prefix)
   const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
   if (U_FAILURE(status)) return true;
   size_t i = p.size();
-  if ((static_cast<unsigned char>(t[i]) & 0xC0) == 0x80) return false;  // inside a letter
+  if (utf8::isContinuation(static_cast<unsigned char>(t[i]))) return false;  // inside a letter
   UChar32 c;
   U8_NEXT(reinterpret_cast<const uint8_t*>(t.data()), i, t.size(), c);
   return c < 0 || nfc->hasBoundaryBefore(c);

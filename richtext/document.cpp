@@ -1,6 +1,6 @@
 #include "richtext/document.h"
 
-#include "richtext/utf8.h"
+#include "lang/utf8.h"
 
 namespace oru::rtf {
 
@@ -31,9 +31,9 @@ Document fromPlainText(std::string_view text, const CharFormat& format) {
       endLine();
       continue;
     }
-    const char32_t cp = detail::nextCodePoint(text, i);
+    const char32_t cp = utf8::next(text, i);
     if ((cp < 0x20 && cp != '\t') || cp == 0x7F) continue;
-    detail::appendUtf8(line, cp);
+    utf8::append(line, cp);
   }
   if (!line.empty()) endLine();
   return doc;

@@ -13,14 +13,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lang/utf8.h"
 #include "richtext/codepage.h"
 #include "richtext/rtf.h"
-#include "richtext/utf8.h"
 
 namespace oru::rtf {
 namespace {
 
-using detail::appendUtf8;
 using detail::ByteDecoder;
 
 // ---------------------------------------------------------------------------
@@ -334,14 +333,6 @@ std::string_view trimSpace(std::string_view s) {
   while (!s.empty() && space(s.front())) s.remove_prefix(1);
   while (!s.empty() && space(s.back())) s.remove_suffix(1);
   return s;
-}
-
-// Cuts s to at most max bytes without splitting a UTF-8 sequence.
-std::string_view cutUtf8(std::string_view s, std::size_t max) {
-  if (s.size() <= max) return s;
-  std::size_t n = max;
-  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-  return s.substr(0, n);
 }
 
 // The target of a HYPERLINK field instruction: the URL, with "#name" added for
@@ -821,7 +812,7 @@ class Parser {
     if (!pendingFont_.active) return;
     FontEntry entry;
     entry.font.family =
-        std::string(trimSpace(cutUtf8(trimSpace(pendingFont_.name), kMaxFontNameBytes)));
+        std::string(trimSpace(utf8::prefixBytes(trimSpace(pendingFont_.name), kMaxFontNameBytes)));
     entry.font.charset = pendingFont_.charset;
     const int cp = detail::codePageOfCharset(pendingFont_.charset);
     entry.decoder = cp == 0  ? &detail::symbolDecoder()
@@ -972,16 +963,16 @@ class Parser {
     State& s = top();
     switch (s.dest) {
       case Dest::Text:
-        if (!s.hidden) appendUtf8(textBuf_, cp);
+        if (!s.hidden) utf8::append(textBuf_, cp);
         break;
       case Dest::FontTable:
         if (pendingFont_.active && pendingFont_.name.size() < 4 * kMaxFontNameBytes)
-          appendUtf8(pendingFont_.name, cp);
+          utf8::append(pendingFont_.name, cp);
         break;
       case Dest::FieldInst:
         if (s.field >= 0) {
           std::string& inst = fields_[static_cast<std::size_t>(s.field)].inst;
-          if (inst.size() < kMaxInstructionBytes) appendUtf8(inst, cp);
+          if (inst.size() < kMaxInstructionBytes) utf8::append(inst, cp);
         }
         break;
       case Dest::ColorTable:

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "lang/utf8.h"
 #include "richtext/codepage.h"
 #include "richtext/rtf.h"
-#include "richtext/utf8.h"
 
 namespace oru::rtf {
 namespace {
@@ -58,7 +58,7 @@ void appendEscaped(std::string& out, std::string_view text, const ByteDecoder& d
       }
       continue;
     }
-    const char32_t cp = detail::nextCodePoint(text, i);
+    const char32_t cp = utf8::next(text, i);
     if (decoder.symbol && cp <= 0xFF) {
       appendHexByte(out, static_cast<int>(cp));
     } else if (cp < 0x10000) {
