@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/dictd/dictd.h"
 #include "titles/compiler/dictd_title.h"
 #include "titles/compiler/synthetic_title.h"
 #include "titles/engine/mvengine.h"
-#include "tools/dictd/dictd.h"
 
 namespace {
 

@@ -20,16 +20,16 @@
 
 #include "app/appdirs.h"
 #include "app/settings.h"
+#include "base/globalresult.h"
+#include "formats/dictd/dictd.h"
 #include "lang/languages.h"
 #include "library/library.h"
 #include "library/testing/fakes.h"
 #include "titles/compiler/dictd_title.h"
 #include "titles/headless_display.h"
 #include "titles/mediaview.h"
-#include "tools/dictd/dictd.h"
-#include "userdict/globalresult.h"
-#if __has_include("tools/dictd/userdict_import.h")
-#include "tools/dictd/userdict_import.h"
+#if __has_include("userdict/import/dictd_import.h")
+#include "userdict/import/dictd_import.h"
 #define ORU_HAVE_USERDICT_IMPORT 1
 #else
 #include "userdict/format.h"

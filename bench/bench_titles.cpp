@@ -38,11 +38,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/dictd/dictd.h"
 #include "titles/compiler/dictd_title.h"
 #include "titles/compiler/synthetic_title.h"
 #include "titles/headless_display.h"
 #include "titles/mediaview.h"
-#include "tools/dictd/dictd.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/dictd/dictd.h"
-#include "tools/dictd/userdict_import.h"
+#include "formats/dictd/dictd.h"
+#include "userdict/import/dictd_import.h"
 #include "userdict/userdict.h"
 
 namespace {

@@ -22,7 +22,7 @@ endfunction()
 # oru_* core target that exists at the point of the call.
 function(oru_core_libs out)
   set(libs)
-  foreach(t vwbridge_core oru_bridgeloader oru_app oru_lang oru_richtext oru_dictd oru_userdict
+  foreach(t vwbridge_core oru_bridgeloader oru_base oru_app oru_lang oru_sqlite oru_richtext oru_dictd oru_userdict oru_userdict_import
             oru_engine oru_titles oru_titlecompiler oru_memo oru_library)
     if(TARGET ${t})
       list(APPEND libs ${t})

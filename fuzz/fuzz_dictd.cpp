@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "tools/dictd/dictd.h"
-#include "tools/dictd/userdict_import.h"
+#include "formats/dictd/dictd.h"
+#include "userdict/import/dictd_import.h"
 #include "userdict/markup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

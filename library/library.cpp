@@ -8,6 +8,7 @@
 
 #include "app/appdirs.h"
 #include "app/filename.h"
+#include "base/globalresult.h"
 #include "lang/languages.h"
 #include "lang/text.h"
 #include "library/library_settings.h"
@@ -16,7 +17,6 @@
 #include "titles/mediaview.h"
 #include "titles/title_display.h"
 #include "userdict/format.h"
-#include "userdict/globalresult.h"
 #include "userdict/markup.h"
 #include "userdict/userdict.h"
 

@@ -7,9 +7,9 @@
 
 #include "app/settings.h"
 #include "app/settings_catalog.h"
+#include "base/globalresult.h"
 #include "lang/text.h"
 #include "titles/wheel_search.h"
-#include "userdict/globalresult.h"
 
 namespace oru {
 

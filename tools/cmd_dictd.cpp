@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "command.h"
-#include "tools/dictd/dictd.h"
-#include "tools/dictd/userdict_import.h"
+#include "formats/dictd/dictd.h"
+#include "userdict/import/dictd_import.h"
 
 #if __has_include("titles/compiler/dictd_title.h")
 #include "titles/compiler/dictd_title.h"

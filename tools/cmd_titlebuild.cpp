@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "command.h"
+#include "formats/dictd/dictd.h"
 #include "titles/compiler/dictd_title.h"
 #include "titles/compiler/title_source.h"
-#include "tools/dictd/dictd.h"
 
 namespace {
 

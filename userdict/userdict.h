@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/globalresult.h"
 #include "userdict/format.h"
-#include "userdict/globalresult.h"
 
 struct sqlite3;
 

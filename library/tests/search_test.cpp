@@ -1,6 +1,6 @@
 // Global search over several dictionaries and the full-text coordination.
+#include "base/globalresult.h"
 #include "library/tests/library_fixture.h"
-#include "userdict/globalresult.h"
 
 namespace oru::testing {
 namespace {

@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "formats/dictd/dictd.h"
 #include "titles/compiler/title_writer.h"
-#include "tools/dictd/dictd.h"
 
 namespace oru {
 

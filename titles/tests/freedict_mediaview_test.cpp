@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "base/globalresult.h"
 #include "lang/text.h"
 #include "titles/headless_display.h"
 #include "titles/mediaview.h"
-#include "userdict/globalresult.h"
 
 namespace oru {
 namespace {

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "app/settings.h"
+#include "base/globalresult.h"
 #include "titles/headless_display.h"
 #include "titles/tests/sample_title.h"
-#include "userdict/globalresult.h"
 
 namespace oru {
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "formats/dictd/dictd.h"
 #include "titles/compiler/dictd_title.h"
-#include "tools/dictd/dictd.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "userdict/globalresult.h"
+#include "base/globalresult.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "tools/dictd/dictd.h"
+#include "formats/dictd/dictd.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

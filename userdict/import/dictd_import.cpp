@@ -1,4 +1,4 @@
-#include "tools/dictd/userdict_import.h"
+#include "userdict/import/dictd_import.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "tools/dictd/dictd.h"
+#include "formats/dictd/dictd.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/dictd/dictd.h"
+#include "formats/dictd/dictd.h"
 
 namespace oru::dictd {
 
