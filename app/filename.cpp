@@ -7,7 +7,7 @@
 namespace oru {
 namespace {
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
+bool isSeparator(char c) { return c == '/'; }
 
 // Position just after the last separator of path (0 when there is none):
 // where the file-name part begins.
@@ -58,6 +58,25 @@ bool fileExists(std::string_view path) {
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   ::close(fd);
   return regular;
+}
+
+bool isWindowsAbsolutePath(std::string_view s) {
+  const bool drive = s.size() >= 3 &&
+                     ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z')) &&
+                     s[1] == ':' && (s[2] == '\\' || s[2] == '/');
+  return drive || (s.size() >= 2 && s[0] == '\\' && s[1] == '\\');
+}
+
+std::string windowsToLocalSeparators(std::string_view path) {
+  std::string out(path);
+  for (char& c : out)
+    if (c == '\\') c = '/';
+  return out;
+}
+
+std::string windowsFileName(std::string_view path) {
+  const size_t cut = path.find_last_of(":\\/");
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
 }  // namespace oru

@@ -7,9 +7,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include "app/appdirs.h"
+#include "app/filename.h"
+#include "app/reg_export.h"
 #include "app/settings_store.h"
 
 namespace oru {
@@ -20,14 +23,46 @@ using settings_file::SettingsData;
 using settings_file::Value;
 using settings_file::ValueKind;
 
-bool writeValue(std::string_view section, Value v) {
+// The notices of a damaged file: what was left out and where the original is.
+std::vector<std::string> damageNotices(const std::string& path,
+                                       const std::vector<std::string>& faults,
+                                       const std::string& keptAs) {
+  std::vector<std::string> out;
+  if (faults.empty()) return out;
+  std::string head = "settings file " + path + " has " + std::to_string(faults.size()) +
+                     " line(s) that cannot be read; they are left out, the other settings are kept";
+  if (!keptAs.empty()) head += "; the original file is kept as " + keptAs;
+  out.push_back(std::move(head));
+  for (const auto& f : faults) out.push_back("left out: " + f);
+  return out;
+}
+
+// Runs one change of the settings file and reports it for the user.
+SettingsResult update(std::string_view what, const std::function<bool(SettingsData&)>& change) {
+  SettingsResult r;
+  const std::string path = settingsPath();
+  const auto u = settings_store::updateSettings(path, change);
+  r.notices = damageNotices(path, u.faults, u.keptAs);
+  r.ok = u.ok;
+  if (!u.ok) r.error = "cannot save " + std::string(what) + " in " + path + ": " + u.error;
+  return r;
+}
+
+SettingsResult refusedSection(std::string_view section) {
+  SettingsResult r;
+  r.error =
+      "cannot save settings: the section name \"" + std::string(section) + "\" cannot be stored";
+  return r;
+}
+
+SettingsResult writeValue(std::string_view section, Value v) {
   std::string norm;
-  if (!settings_file::normalizeSection(section, norm)) return false;
-  const auto r = settings_store::updateSettings(settingsPath(), [&](SettingsData& d) {
+  if (!settings_file::normalizeSection(section, norm)) return refusedSection(section);
+  const std::string what = norm + "\\" + v.name;
+  return update(what, [&](SettingsData& d) {
     d.section(norm).set(std::move(v));
     return true;
   });
-  return r.ok;
 }
 
 // Reads one value as text: Number as decimal text, Text as is.
@@ -111,18 +146,69 @@ std::string execQuoted(std::string_view command) {
   return out;
 }
 
-bool isWindowsPath(std::string_view s) {
-  const bool drive = s.size() >= 3 &&
-                     ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z')) &&
-                     s[1] == ':' && (s[2] == '\\' || s[2] == '/');
-  return drive || (s.size() >= 2 && s[0] == '\\' && s[1] == '\\');
+constexpr std::size_t kMaxImportBytes = 64u << 20;
+
+// True for the values that hold a dictionary file name: lastDict and the
+// items of the two dictionary lists.
+bool holdsDictionaryName(std::string_view section, std::string_view name) {
+  if (settings_file::sameName(section, settings::kLastDict.section) &&
+      settings_file::sameName(name, settings::kLastDict.name))
+    return true;
+  for (const settings::ValueList* list :
+       {&settings::kSearchOrder, &settings::kFulltextDictionaries})
+    if (settings_file::sameName(section, list->section) && itemIndex(name, list->prefix) >= 0)
+      return true;
+  return false;
 }
 
-constexpr std::size_t kMaxImportBytes = 64u << 20;
+// Converts a text value of a Windows export where it holds a Windows path
+// (see importSettings). False when the value is to be left out; `note` then
+// says why, or says what was changed.
+bool convertImportedText(const std::string& section, const Value& v, std::string& text,
+                         std::string& note) {
+  text = v.text;
+  if (settings_file::sameName(section, settings::kDirectories)) {
+    if (isWindowsAbsolutePath(v.text)) {
+      note = section + "\\" + v.name + ": Windows path \"" + v.text + "\" left out";
+      return false;
+    }
+    text = windowsToLocalSeparators(v.text);
+  } else if (holdsDictionaryName(section, v.name)) {
+    text = windowsFileName(v.text);
+  }
+  if (text != v.text)
+    note =
+        section + "\\" + v.name + ": Windows path \"" + v.text + "\" imported as \"" + text + "\"";
+  return true;
+}
 
 }  // namespace
 
-bool regWriteLong(std::string_view section, std::string_view name, std::int32_t value) {
+SettingsResult checkSettingsFile() {
+  SettingsResult r;
+  const std::string path = settingsPath();
+  const auto loaded = settings_store::loadSettings(path);
+  switch (loaded.status) {
+    case settings_store::LoadStatus::Ok:
+    case settings_store::LoadStatus::Missing:
+      r.ok = true;
+      break;
+    case settings_store::LoadStatus::Damaged:
+      r.ok = true;
+      r.notices = damageNotices(path, loaded.faults, "");
+      r.notices.push_back("the original file will be kept as " + path +
+                          ".bad (or .bad.N) before it is next written");
+      break;
+    case settings_store::LoadStatus::Unreadable:
+      r.error = "cannot read the settings file: " + loaded.error +
+                "; default settings are in use and no setting can be saved";
+      break;
+  }
+  return r;
+}
+
+SettingsResult writeSettingNumber(std::string_view section, std::string_view name,
+                                  std::int32_t value) {
   Value v;
   v.name.assign(name);
   v.kind = ValueKind::Number;
@@ -130,12 +216,21 @@ bool regWriteLong(std::string_view section, std::string_view name, std::int32_t 
   return writeValue(section, std::move(v));
 }
 
-bool regWriteString(std::string_view section, std::string_view name, std::string_view value) {
+SettingsResult writeSettingText(std::string_view section, std::string_view name,
+                                std::string_view value) {
   Value v;
   v.name.assign(name);
   v.kind = ValueKind::Text;
   v.text.assign(value);
   return writeValue(section, std::move(v));
+}
+
+bool regWriteLong(std::string_view section, std::string_view name, std::int32_t value) {
+  return writeSettingNumber(section, name, value).ok;
+}
+
+bool regWriteString(std::string_view section, std::string_view name, std::string_view value) {
+  return writeSettingText(section, name, value).ok;
 }
 
 bool regWriteBool(std::string_view section, std::string_view name, bool value) {
@@ -150,7 +245,7 @@ RegKey regOpenKey(std::string_view section) {
   RegKey key;
   std::string norm;
   if (!settings_file::normalizeSection(section, norm)) return key;
-  auto loaded = settings_store::loadSettings(settingsPath(), norm);
+  auto loaded = settings_store::loadSettings(settingsPath(), norm);  // also a damaged file
   if (loaded.status == settings_store::LoadStatus::Unreadable) return key;
   key.open_ = true;
   for (auto& s : loaded.data.sections) {
@@ -275,11 +370,19 @@ std::vector<std::string> readValueList(std::string_view section, std::string_vie
 
 bool writeValueList(std::string_view section, std::string_view prefix,
                     const std::vector<std::string>& items) {
+  return writeSettingList(section, prefix, items).ok;
+}
+
+SettingsResult writeSettingList(std::string_view section, std::string_view prefix,
+                                const std::vector<std::string>& items) {
   std::string norm;
-  if (!settings_file::normalizeSection(section, norm)) return false;
-  if (items.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-    return false;
-  const auto r = settings_store::updateSettings(settingsPath(), [&](SettingsData& d) {
+  if (!settings_file::normalizeSection(section, norm)) return refusedSection(section);
+  if (items.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    SettingsResult r;
+    r.error = "cannot save the list " + norm + ": too many items";
+    return r;
+  }
+  return update("the list " + norm, [&](SettingsData& d) {
     Section& s = d.section(norm);
     for (std::size_t i = 0; i < items.size(); ++i) {
       Value v;
@@ -302,7 +405,6 @@ bool writeValueList(std::string_view section, std::string_view prefix,
                    s.values.end());
     return true;
   });
-  return r.ok;
 }
 
 std::string readText(const settings::Key& key) { return readText(key.section, key); }
@@ -338,29 +440,8 @@ bool writeValueList(const settings::ValueList& list, const std::vector<std::stri
 ImportResult importSettings(const std::string& regFile) {
   ImportResult r;
   std::string bytes;
-  {
-    std::FILE* f = std::fopen(regFile.c_str(), "rb");
-    if (!f) {
-      r.error = "cannot open " + regFile + ": " + std::strerror(errno);
-      return r;
-    }
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-      bytes.append(buf, n);
-      if (bytes.size() > kMaxImportBytes) break;
-    }
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-      r.error = "cannot read " + regFile;
-      return r;
-    }
-    if (bytes.size() > kMaxImportBytes) {
-      r.error = regFile + " is too large for a settings export";
-      return r;
-    }
-  }
+  bool missing = false;
+  if (!settings_store::readRegularFile(regFile, bytes, r.error, missing, kMaxImportBytes)) return r;
   auto exp = settings_file::parseRegExport(bytes);
   r.encoding = exp.encoding;
   r.otherKeys = exp.otherKeys;
@@ -371,26 +452,25 @@ ImportResult importSettings(const std::string& regFile) {
   }
   std::vector<settings_file::RegChange> changes;
   for (auto& c : exp.changes) {
-    if (c.op == settings_file::RegChange::Op::SetValue && c.value.kind == ValueKind::Text &&
-        settings_file::sameName(c.section, settings::kDirectories) && isWindowsPath(c.value.text)) {
-      r.skipped.push_back(c.section + "\\" + c.value.name + ": Windows path \"" + c.value.text +
-                          "\" left out");
-      continue;
+    if (c.op == settings_file::RegChange::Op::SetValue && c.value.kind == ValueKind::Text) {
+      std::string text, note;
+      const bool keep = convertImportedText(c.section, c.value, text, note);
+      if (!note.empty()) r.skipped.push_back(std::move(note));
+      if (!keep) continue;
+      c.value.text = std::move(text);
     }
     if (c.op != settings_file::RegChange::Op::SetValue) ++r.deleted;
     changes.push_back(std::move(c));
   }
   int set = 0;
-  const auto u = settings_store::updateSettings(settingsPath(), [&](SettingsData& d) {
+  SettingsResult u = update("the imported settings", [&](SettingsData& d) {
     set = settings_file::applyRegChanges(changes, d);
     return true;
   });
-  if (!u.ok) {
-    r.error = u.error;
-    return r;
-  }
-  r.imported = set;
-  r.ok = true;
+  r.ok = u.ok;
+  r.error = std::move(u.error);
+  r.notices = std::move(u.notices);
+  if (r.ok) r.imported = set;
   return r;
 }
 

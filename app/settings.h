@@ -21,11 +21,43 @@
 #include <vector>
 
 #include "app/settings_catalog.h"
-#include "app/settings_file.h"
+#include "app/settings_data.h"
 
 namespace oru {
 
+// ---- Outcomes that a user must see ----------------------------------------
+
+// The outcome of a settings operation. The core never shows it: callers pass
+// error and notices on to the user (the library through its MessageSink).
+struct [[nodiscard]] SettingsResult {
+  bool ok = false;
+  std::string error;                 // !ok: what failed and why, one line
+  std::vector<std::string> notices;  // also when ok: what the user should know
+                                     // (lines of a damaged file left out, where
+                                     // the original was kept)
+};
+
+// Looks at the settings file as every read sees it, changing nothing: !ok
+// with error when it exists but cannot be read (defaults are in use); ok with
+// notices listing the lines that cannot be read when it is damaged (the rest
+// is in use); ok without notices otherwise.
+SettingsResult checkSettingsFile();
+
 // ---- Writing ------------------------------------------------------------
+
+// Write value as a Number / as Text / a value list (see writeValueList) and
+// say what happened: !ok with a clear error when nothing was written (a
+// section name that cannot be stored, the settings directory or lock file
+// cannot be made, the file cannot be read, the disk is full or read-only);
+// notices when a damaged file was rewritten without its unreadable lines.
+SettingsResult writeSettingNumber(std::string_view section, std::string_view name,
+                                  std::int32_t value);
+SettingsResult writeSettingText(std::string_view section, std::string_view name,
+                                std::string_view value);
+SettingsResult writeSettingList(std::string_view section, std::string_view prefix,
+                                const std::vector<std::string>& items);
+
+// The regWrite* functions below are the same writes reduced to true or false.
 
 // Writes value as a Number. True only if the file now holds it.
 bool regWriteLong(std::string_view section, std::string_view name, std::int32_t value);
@@ -67,9 +99,9 @@ class RegKey {
 };
 
 // Opens a section of the settings file as it is now. A missing section opens
-// as an empty one (nothing is created on disk); a damaged file opens empty
-// (and is moved aside, see settings_store.h); an unreadable file or an invalid
-// section name gives a key that is not open.
+// as an empty one (nothing is created on disk); in a damaged file the lines
+// that cannot be read are left out (see checkSettingsFile); an unreadable file
+// or an invalid section name gives a key that is not open.
 RegKey regOpenKey(std::string_view section);
 
 // Reads value `name` of an opened key. Returns kRegSuccess and sets value to
@@ -145,9 +177,8 @@ bool writeValueList(const settings::ValueList& list, const std::vector<std::stri
 
 // ---- Import ------------------------------------------------------------
 
-struct ImportResult {
-  bool ok = false;
-  std::string error;                 // !ok: why nothing was imported
+// ok, error and notices as for every write (error: why nothing was imported).
+struct ImportResult : SettingsResult {
   std::string encoding;              // of the file read
   int imported = 0;                  // values written into the store
   int deleted = 0;                   // values and keys removed by the file
@@ -155,9 +186,13 @@ struct ImportResult {
   std::vector<std::string> skipped;  // lines or values left out, with the reason
 };
 
-// Merges a regedit export (see settings_file.h parseRegExport) into the
-// settings file in one atomic write. Values of "Status\Directories" that hold
-// a Windows path (C:\..., \\server\...) are left out: they name nothing here.
+// Merges a regedit export (see reg_export.h parseRegExport) into the settings
+// file in one atomic write. Values of "Status\Directories" that hold an
+// absolute Windows path (C:\..., \\server\...) are left out: they name
+// nothing here; a relative one has its '\' separators turned into '/'.
+// Dictionary file names (lastDict and the items of the dictionary lists) that
+// hold a Windows path keep only the file name after the last '\'. Every other
+// text is imported as it is.
 ImportResult importSettings(const std::string& regFile);
 
 }  // namespace oru

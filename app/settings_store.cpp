@@ -7,7 +7,7 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -47,15 +47,30 @@ std::string dirName(const std::string& path) {
 
 enum class ReadStatus { Ok, Missing, Failed };
 
+const char* fileKind(mode_t m) {
+  if (S_ISDIR(m)) return "a directory";
+  if (S_ISFIFO(m)) return "a FIFO";
+  if (S_ISSOCK(m)) return "a socket";
+  if (S_ISCHR(m) || S_ISBLK(m)) return "a device";
+  return "not a regular file";
+}
+
 // Reads the whole regular file at path; `mode`, when given, receives its
-// permission bits (from the descriptor that was read).
+// permission bits (from the descriptor that was read). O_NONBLOCK: opening a
+// FIFO must not wait for a writer; anything but a regular file is refused
+// before a byte is read.
 ReadStatus readWhole(const std::string& path, std::string& out, std::string& error,
-                     mode_t* mode = nullptr) {
+                     mode_t* mode = nullptr, std::size_t maxBytes = SIZE_MAX) {
   out.clear();
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) {
-    if (errno == ENOENT) return ReadStatus::Missing;
-    error = errnoText("cannot open " + path, errno);
+    const int err = errno;
+    if (err == ENOENT) return ReadStatus::Missing;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))  // a socket cannot be opened
+      error = path + " is " + fileKind(st.st_mode) + ", not a regular file";
+    else
+      error = errnoText("cannot open " + path, err);
     return ReadStatus::Failed;
   }
   struct stat st {};
@@ -64,14 +79,24 @@ ReadStatus readWhole(const std::string& path, std::string& out, std::string& err
     return ReadStatus::Failed;
   }
   if (!S_ISREG(st.st_mode)) {
-    error = path + " is not a regular file";
+    error = path + " is " + fileKind(st.st_mode) + ", not a regular file";
+    return ReadStatus::Failed;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    error = path + " is too large";
     return ReadStatus::Failed;
   }
   if (mode != nullptr) *mode = st.st_mode & 07777;
   out.resize(static_cast<std::size_t>(st.st_size));
   std::size_t got = 0;
   for (;;) {
-    if (got == out.size()) out.resize(out.size() + 4096);
+    if (got == out.size()) {
+      if (got >= maxBytes) {
+        error = path + " is too large";
+        return ReadStatus::Failed;
+      }
+      out.resize(out.size() + 4096);
+    }
     const ssize_t n = ::read(fd.get(), out.data() + got, out.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -117,9 +142,15 @@ bool makeDirs(const std::string& dir, std::string& error) {
 class FileLock {
  public:
   explicit FileLock(const std::string& path)
-      : fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+      : fd_(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
+                   0600)) {
     if (fd_.get() < 0) {
       error_ = errnoText("cannot open lock file " + path + ".lock", errno);
+      return;
+    }
+    struct stat st {};
+    if (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      error_ = "lock file " + path + ".lock is not a regular file";
       return;
     }
     while (::flock(fd_.get(), LOCK_EX) != 0) {
@@ -139,36 +170,44 @@ class FileLock {
   std::string error_;
 };
 
-// Moves a damaged file to the first free "<path>.bad[.N]". Call under the lock.
-bool moveAside(const std::string& path, std::string& movedTo, std::string& error) {
+// Keeps the damaged file at `path` (bytes unchanged) under the first free
+// "<path>.bad[.N]" name, leaving `path` itself in place for the atomic
+// replace that follows. A hard link when the file system allows it, else a
+// flushed copy. Call under the lock.
+bool keepAside(const std::string& path, const std::string& bytes, std::string& keptAs,
+               std::string& error) {
   for (int n = 0; n < 10000; ++n) {
     std::string bad = path + ".bad";
     if (n > 0) bad += "." + std::to_string(n);
-    struct stat st {};
-    if (::lstat(bad.c_str(), &st) == 0) continue;
-    if (errno != ENOENT) break;
-    if (::rename(path.c_str(), bad.c_str()) != 0) {
-      error = errnoText("cannot move " + path + " aside", errno);
+    if (::link(path.c_str(), bad.c_str()) == 0) {
+      keptAs = bad;
+      return fsyncDir(dirName(path), error);
+    }
+    if (errno == EEXIST) continue;
+    // No hard links here: write a copy under the same free name.
+    Fd fd(::open(bad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd.get() < 0) {
+      if (errno == EEXIST) continue;
+      error = errnoText("cannot keep a copy of the damaged " + path + " as " + bad, errno);
       return false;
     }
-    movedTo = bad;
-    return true;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t w = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0) break;
+      done += static_cast<std::size_t>(w);
+    }
+    if (done != bytes.size() || ::fsync(fd.get()) != 0 || !fd.close()) {
+      error = errnoText("cannot keep a copy of the damaged " + path + " as " + bad, errno);
+      ::unlink(bad.c_str());
+      return false;
+    }
+    keptAs = bad;
+    return fsyncDir(dirName(path), error);
   }
-  error = "no free name to move " + path + " aside";
+  error = "no free name to keep a copy of the damaged " + path;
   return false;
-}
-
-void noteRecovery(const std::string& path, const std::string& why, const std::string& movedTo) {
-  if (movedTo.empty())
-    std::fprintf(stderr, "oru6: settings file %s is damaged (%s); using defaults\n", path.c_str(),
-                 why.c_str());
-  else
-    std::fprintf(stderr, "oru6: settings file %s was damaged (%s); kept as %s, using defaults\n",
-                 path.c_str(), why.c_str(), movedTo.c_str());
-}
-
-std::string describe(const settings_file::ParseResult& p) {
-  return p.errorLine > 0 ? "line " + std::to_string(p.errorLine) + ": " + p.error : p.error;
 }
 
 // The file that a write replaces: the final target of a symbolic link (also
@@ -242,6 +281,14 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, unsi
   return writeAtomically(path, bytes, static_cast<mode_t>(mode), error);
 }
 
+bool readRegularFile(const std::string& path, std::string& out, std::string& error, bool& missing,
+                     std::size_t maxBytes) {
+  const ReadStatus st = readWhole(path, out, error, nullptr, maxBytes);
+  missing = st == ReadStatus::Missing;
+  if (missing) error = "cannot open " + path + ": " + std::strerror(ENOENT);
+  return st == ReadStatus::Ok;
+}
+
 Loaded loadSettings(const std::string& path, std::optional<std::string_view> onlySection) {
   Loaded r;
   std::string bytes;
@@ -256,42 +303,9 @@ Loaded loadSettings(const std::string& path, std::optional<std::string_view> onl
       break;
   }
   auto parsed = settings_file::parseSettingsText(bytes, onlySection);
-  if (parsed.ok) {
-    r.status = LoadStatus::Ok;
-    r.data = std::move(parsed.data);
-    return r;
-  }
-  // Damaged. Look again under the lock (a writer may have replaced it since),
-  // and move it aside only if it is still damaged.
-  FileLock lock(path);
-  if (lock.locked()) {
-    const std::string target = writeTarget(path);
-    switch (readWhole(target, bytes, r.error)) {
-      case ReadStatus::Missing:
-        r.status = LoadStatus::Missing;
-        return r;
-      case ReadStatus::Failed:
-        r.status = LoadStatus::Unreadable;
-        return r;
-      case ReadStatus::Ok:
-        break;
-    }
-    parsed = settings_file::parseSettingsText(bytes, onlySection);
-    if (parsed.ok) {
-      r.status = LoadStatus::Ok;
-      r.data = std::move(parsed.data);
-      return r;
-    }
-    r.status = LoadStatus::Recovered;
-    r.error = describe(parsed);
-    std::string moveError;
-    if (!moveAside(target, r.movedTo, moveError)) r.error += "; " + moveError;
-    noteRecovery(path, r.error, r.movedTo);
-    return r;
-  }
-  r.status = LoadStatus::Recovered;
-  r.error = describe(parsed) + "; " + lock.error();
-  noteRecovery(path, r.error, "");
+  r.status = parsed.ok ? LoadStatus::Ok : LoadStatus::Damaged;
+  if (!parsed.ok) r.faults = settings_file::describeFaults(parsed);
+  r.data = std::move(parsed.data);
   return r;
 }
 
@@ -316,14 +330,13 @@ Updated updateSettings(const std::string& path,
       return r;  // never replace what we could not read
     case ReadStatus::Ok: {
       auto parsed = settings_file::parseSettingsText(bytes);
-      if (parsed.ok) {
-        data = std::move(parsed.data);
-        fresh = false;
-      } else {
-        const std::string why = describe(parsed);
-        if (!moveAside(target, r.movedTo, r.error)) return r;
-        noteRecovery(path, why, r.movedTo);
+      if (!parsed.ok) {
+        // Keep the original before the rewrite drops its unreadable lines.
+        if (!keepAside(target, bytes, r.keptAs, r.error)) return r;
+        r.faults = settings_file::describeFaults(parsed);
       }
+      data = std::move(parsed.data);
+      fresh = !parsed.ok;
       break;
     }
   }

@@ -1,11 +1,12 @@
 // Fuzzes the settings file parser and the registry export reader: no input may
-// crash them, and whatever the parser accepts must be written back and read
-// again to the same contents.
+// crash them, and whatever the parser keeps (also from a damaged text) must be
+// written back and read again to the same contents.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "app/reg_export.h"
 #include "app/settings_file.h"
 
 using namespace oru::settings_file;
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
   const ParseResult parsed = parseSettingsText(bytes);
-  if (parsed.ok) {
+  {
     const std::string written = serializeSettings(parsed.data);
     const ParseResult again = parseSettingsText(written);
     if (!again.ok || parsed.data != again.data) std::abort();

@@ -73,6 +73,14 @@ std::string current(const RegKey& key, std::string_view name) {
   }
 }
 
+// Prints what a settings operation reports: notices, then the error. True
+// when it succeeded.
+bool reportSettingsResult(const char* command, const SettingsResult& r) {
+  for (const auto& n : r.notices) std::fprintf(stderr, "%s: %s\n", command, n.c_str());
+  if (!r.ok) std::fprintf(stderr, "%s: %s\n", command, r.error.c_str());
+  return r.ok;
+}
+
 bool exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
@@ -93,16 +101,16 @@ int showSettings(const std::vector<std::string>& args) {
     case settings_store::LoadStatus::Missing:
       state = "not written yet: all values are defaults";
       break;
-    case settings_store::LoadStatus::Recovered:
-      state = "was damaged: kept aside, defaults in use";
+    case settings_store::LoadStatus::Damaged:
+      state = "damaged: the lines below are left out, the rest is in use";
       break;
     case settings_store::LoadStatus::Unreadable:
       state = "cannot be read: defaults in use";
       break;
   }
   std::printf("Settings file:     %s (%s)\n", path.c_str(), state);
-  if (!loaded.movedTo.empty()) std::printf("Damaged copy:      %s\n", loaded.movedTo.c_str());
   if (!loaded.error.empty()) std::printf("Problem:           %s\n", loaded.error.c_str());
+  for (const auto& f : loaded.faults) std::printf("Left out:          %s\n", f.c_str());
   std::printf("Program directory: %s\n", appDir().c_str());
   std::printf("Data root:         %s\n", dataRoot().c_str());
   std::printf("Books directory:   %s\n", booksDir().c_str());
@@ -171,10 +179,7 @@ int importSettingsCommand(const std::vector<std::string>& args) {
   }
   const ImportResult r = importSettings(args[0]);
   for (const auto& s : r.skipped) std::fprintf(stderr, "import-settings: skipped %s\n", s.c_str());
-  if (!r.ok) {
-    std::fprintf(stderr, "import-settings: %s: %s\n", args[0].c_str(), r.error.c_str());
-    return 1;
-  }
+  if (!reportSettingsResult("import-settings", r)) return 1;
   std::printf("Imported %d value(s) from %s (%s) into %s.\n", r.imported, args[0].c_str(),
               r.encoding.c_str(), settingsPath().c_str());
   if (r.deleted > 0) std::printf("Applied %d deletion(s).\n", r.deleted);

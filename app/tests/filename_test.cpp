@@ -17,7 +17,7 @@ TEST(Filename, JoinPath) {
   } cases[] = {
       {"/books", "a.m14", "/books/a.m14"},
       {"/books/", "a.m14", "/books/a.m14"},
-      {"C:\\books\\", "a.m14", "C:\\books\\a.m14"},
+      {"/books\\", "a.m14", "/books\\/a.m14"},  // '\\' is a name character
       {"", "a.m14", "a.m14"},
       {"", "", ""},
       {"/books", "", "/books/"},
@@ -34,8 +34,12 @@ TEST(Filename, Splitters) {
     const char *path, *ext, *name, *withoutExt;
   } cases[] = {
       {"/books/a.m14", "m14", "a.m14", "/books/a"},
-      {"C:\\books\\a.m14", "m14", "a.m14", "C:\\books\\a"},
+      // '\\' is an ordinary file-name character on Linux, not a separator.
+      {"a\\b.m14", "m14", "a\\b.m14", "a\\b"},
+      {"/books/a\\b.m14", "m14", "a\\b.m14", "/books/a\\b"},
+      {"C:\\books\\a.m14", "m14", "C:\\books\\a.m14", "C:\\books\\a"},
       {"C:\\books/a.MDB", "MDB", "a.MDB", "C:\\books/a"},
+      {"/x/a.b\\readme", "b\\readme", "a.b\\readme", "/x/a"},
       {"a.m14", "m14", "a.m14", "a"},
       {"a.b.mdb", "mdb", "a.b.mdb", "a.b"},
       {"/books/a", "", "a", "/books/a"},
@@ -46,7 +50,6 @@ TEST(Filename, Splitters) {
       {".hidden", "hidden", ".hidden", ""},
       // A dot in a directory name is not an extension.
       {"/x/Oru 6.0/books/readme", "", "readme", "/x/Oru 6.0/books/readme"},
-      {"C:\\Oru 6.0\\books\\readme", "", "readme", "C:\\Oru 6.0\\books\\readme"},
       {"/x/Oru 6.0/books/a.m14", "m14", "a.m14", "/x/Oru 6.0/books/a"},
   };
   for (const auto& c : cases) {
@@ -54,6 +57,30 @@ TEST(Filename, Splitters) {
     EXPECT_EQ(getFileExt(c.path), c.ext);
     EXPECT_EQ(getFileNameFromPath(c.path), c.name);
     EXPECT_EQ(removeFileExt(c.path), c.withoutExt);
+  }
+}
+
+// Windows path text, converted only by the import of a Windows export.
+TEST(Filename, WindowsPathText) {
+  const struct {
+    const char* path;
+    bool absolute;
+    const char *local, *fileName;
+  } cases[] = {
+      {"C:\\Oru\\books", true, "C:/Oru/books", "books"},
+      {"c:/Oru/a.m14", true, "c:/Oru/a.m14", "a.m14"},
+      {"\\\\server\\share\\a.mdb", true, "//server/share/a.mdb", "a.mdb"},
+      {"books\\extra", false, "books/extra", "extra"},
+      {"C:a.m14", false, "C:a.m14", "a.m14"},
+      {"a.m14", false, "a.m14", "a.m14"},
+      {"", false, "", ""},
+      {"dir\\", false, "dir/", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(isWindowsAbsolutePath(c.path), c.absolute);
+    EXPECT_EQ(windowsToLocalSeparators(c.path), c.local);
+    EXPECT_EQ(windowsFileName(c.path), c.fileName);
   }
 }
 

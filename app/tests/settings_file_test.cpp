@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/appdirs.h"
+#include "app/reg_export.h"
 #include "app/settings.h"
 #include "temp_env.h"
 
@@ -55,7 +56,7 @@ TEST(SettingsFile, ParsesWhatItWritesAndKeepsOtherTypes) {
       "\"n\"=dword:7fffffff\n"
       "\"A\"=\"replaced\"\n";
   const auto p = parseSettingsText(in);
-  ASSERT_TRUE(p.ok) << p.errorLine << ": " << p.error;
+  ASSERT_TRUE(p.ok) << describeFaults(p)[0];
   const Section* s = p.data.findSection("STATUS");
   ASSERT_NE(s, nullptr);
   ASSERT_EQ(s->values.size(), 4u);
@@ -66,48 +67,104 @@ TEST(SettingsFile, ParsesWhatItWritesAndKeepsOtherTypes) {
   EXPECT_EQ(s->find("multi")->text, "hex(7):41,00,00,00,00,00");
   EXPECT_EQ(s->find("n")->number, 0x7fffffff);
   const auto again = parseSettingsText(serializeSettings(p.data));
-  ASSERT_TRUE(again.ok) << again.error;
+  ASSERT_TRUE(again.ok);
   EXPECT_EQ(p.data, again.data);
 }
 
-TEST(SettingsFile, RefusesDamagedTextAndSaysWhere) {
+// A line that cannot be read is left out and reported with its number; the
+// lines around it are kept (a value under a lost section line goes with it).
+TEST(SettingsFile, DamagedLinesAreLeftOutAndTheRestIsKept) {
   const std::string head =
       "Windows Registry Editor Version 5.00\n"
-      "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\S]\n";
+      "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\S]\n"
+      "\"keep\"=\"yes\"\n";
+  const std::string tail =
+      "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\T]\n"
+      "\"after\"=dword:00000001\n";
   const std::pair<std::string, int> cases[] = {
-      {"garbage\n", 1},
-      {"; only a comment\n", 1},
-      {"\n\nREGEDIT4\n", 3},
-      {head + "\"a\"=\"b\n", 3},
-      {head + "\"a\"=\"b\" trailing\n", 3},
-      {head + "\"a\"\n", 3},
-      {head + "\"a\"=\"\\x4\"\n", 3},
-      {head + "\"a\"=dword:\n", 3},
-      {head + "\"a\"=hex:1\n", 3},
-      {head + "\"a\"=hex(1:00\n", 3},
-      {head + "\"a\"=qword:1\n", 3},
-      {head + "\n[HKEY_LOCAL_MACHINE\\Software\\Telvan\\Oru 6.0\\S]\n", 4},
-      {head + "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.00]\n", 3},
-      {head + "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\A\\\\B]\n", 3},
-      {head + "[-HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\S]\n", 3},
-      {"Windows Registry Editor Version 5.00\n\"a\"=\"b\"\n", 2},
-      {head + "\"a\"=\"\xc3\x28\"\n", 0},
-      {head + "\"a\"=\"\xed\xa0\x80\"\n", 0},  // an encoded surrogate
-      {head + "\"a\"=\"\xc0\xaf\"\n", 0},      // an overlong form
+      {head + "\"a\"=\"b\n" + tail, 4},
+      {head + "\"a\"=\"b\" trailing\n" + tail, 4},
+      {head + "\"a\"\n" + tail, 4},
+      {head + "\"a\"=\"\\x4\"\n" + tail, 4},
+      {head + "\"a\"=dword:\n" + tail, 4},
+      {head + "\"a\"=dword:123456789\n" + tail, 4},
+      {head + "\"a\"=hex:1\n" + tail, 4},
+      {head + "\"a\"=hex(1:00\n" + tail, 4},
+      {head + "\"a\"=qword:1\n" + tail, 4},
+      {head + "garbage\n" + tail, 4},
+      {head + "\"a\"=\"\xc3\x28\"\n" + tail, 4},
+      {head + "\"a\"=\"\xed\xa0\x80\"\n" + tail, 4},  // an encoded surrogate
+      {head + "\"a\"=\"\xc0\xaf\"\n" + tail, 4},      // an overlong form
+      // A lost section line takes its values along: both lines are reported.
+      {head + "[HKEY_LOCAL_MACHINE\\Software\\Telvan\\Oru 6.0\\S]\n\"x\"=\"y\"\n" + tail, 4},
+      {head + "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.00]\n\"x\"=\"y\"\n" + tail, 4},
+      {head + "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\A\\\\B]\n\"x\"=\"y\"\n" + tail, 4},
+      {head + "[-HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\S]\n\"x\"=\"y\"\n" + tail, 4},
+      {head + "[\xff]\n\"x\"=\"y\"\n" + tail, 4},
   };
   for (const auto& [bytes, line] : cases) {
     SCOPED_TRACE(bytes);
     const auto p = parseSettingsText(bytes);
     EXPECT_FALSE(p.ok);
-    EXPECT_EQ(p.errorLine, line) << p.error;
+    ASSERT_FALSE(p.faults.empty());
+    EXPECT_EQ(p.faults[0].line, line) << p.faults[0].reason;
+    const bool sectionLost = p.faults[0].text[0] == '[';
+    EXPECT_EQ(p.faultCount, sectionLost ? 2 : 1);
+    if (sectionLost) {
+      EXPECT_EQ(p.faults[1].text, "\"x\"=\"y\"");
+    }
+    ASSERT_NE(p.data.findSection("S"), nullptr);
+    EXPECT_EQ(p.data.findSection("S")->values, std::vector<Value>{text("keep", "yes")});
+    ASSERT_NE(p.data.findSection("T"), nullptr);
+    EXPECT_EQ(p.data.findSection("T")->values, std::vector<Value>{number("after", 1)});
+  }
+}
+
+TEST(SettingsFile, FaultsOfTheFileAsAWhole) {
+  const std::pair<std::string, int> cases[] = {
+      {"garbage\n", 1},
+      {"; only a comment\n", 1},
+      {"\n\nREGEDIT4\n", 3},
+      {"Windows Registry Editor Version 5.00\n\"a\"=\"b\"\n", 2},  // before any section
+  };
+  for (const auto& [bytes, line] : cases) {
+    SCOPED_TRACE(bytes);
+    const auto p = parseSettingsText(bytes);
+    EXPECT_FALSE(p.ok);
+    ASSERT_EQ(p.faults.size(), 1u);
+    EXPECT_EQ(p.faults[0].line, line);
     EXPECT_TRUE(p.data.sections.empty());
   }
+  // Without its header line the rest of the file is still read.
+  const auto p =
+      parseSettingsText("[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\S]\n\"a\"=\"b\"\n");
+  EXPECT_FALSE(p.ok);
+  ASSERT_EQ(p.faults.size(), 1u);
+  EXPECT_EQ(p.faults[0].line, 1);
+  ASSERT_NE(p.data.findSection("S"), nullptr);
+}
+
+TEST(SettingsFile, FaultsAreDescribedSafelyAndBounded) {
+  std::string bytes =
+      "Windows Registry Editor Version 5.00\n"
+      "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\S]\n"
+      "\"x\"=dword:zz\n"
+      "\"bad\xff\"=\"\x01\"\n";
+  for (int i = 0; i < 60; ++i) bytes += "junk\n";
+  const auto p = parseSettingsText(bytes);
+  EXPECT_EQ(p.faultCount, 62);
+  EXPECT_EQ(p.faults.size(), kMaxFaults);
+  const auto lines = describeFaults(p);
+  ASSERT_EQ(lines.size(), kMaxFaults + 1);
+  EXPECT_EQ(lines[0], "line 3: \"x\"=dword:zz (bad dword)");
+  EXPECT_EQ(lines[1], "line 4: \"bad\\xff\"=\"\\x01\" (not valid UTF-8)");
+  EXPECT_EQ(lines.back(), "... and 12 more line(s)");
 }
 
 TEST(SettingsFile, BlankTextIsAnEmptyStore) {
   for (const char* t : {"", "\n\n", " \t\r\n", "\xEF\xBB\xBF"}) {
     const auto p = parseSettingsText(t);
-    EXPECT_TRUE(p.ok) << p.error;
+    EXPECT_TRUE(p.ok);
     EXPECT_TRUE(p.data.sections.empty());
   }
 }
@@ -307,6 +364,36 @@ TEST_F(ImportTest, MergesIntoTheStoreAndLeavesWindowsPathsOut) {
   const ImportResult bad = importSettings(file);
   EXPECT_FALSE(bad.ok);
   EXPECT_EQ(testing::readFile(oru::settingsPath()), before);
+}
+
+// Only the import reads '\' as a Windows separator, and only in values that
+// hold a path or a dictionary file name; every other text keeps its '\'.
+TEST_F(ImportTest, ConvertsWindowsPathsOnlyWhereValuesArePaths) {
+  const std::string file = root_ + "/paths.reg";
+  testing::writeFile(file,
+                     "Windows Registry Editor Version 5.00\n"
+                     "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\Status]\n"
+                     "\"lastDict\"=\"C:\\\\Oru\\\\books\\\\en-cs.m14\"\n"
+                     "\"mode\"=\"x\\\\y\"\n"
+                     "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\Status\\SearchOrder]\n"
+                     "\"counter\"=dword:00000002\n"
+                     "\"dict00\"=\"books\\\\a.m14\"\n"
+                     "\"dict01\"=\"b.mdb\"\n"
+                     "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\Status\\Directories]\n"
+                     "\"local\"=\"books\\\\extra\"\n"
+                     "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\Status\\Fulltext\\Queries]\n"
+                     "\"counter\"=dword:00000001\n"
+                     "\"query00\"=\"a\\\\b\"\n");
+  const ImportResult r = importSettings(file);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.imported, 8);
+  EXPECT_EQ(r.skipped.size(), 3u);  // each conversion is listed
+  EXPECT_EQ(regReadString("Status", "lastDict", ""), "en-cs.m14");
+  EXPECT_EQ(regReadString("Status", "mode", ""), "x\\y");
+  EXPECT_EQ(readValueList("Status\\SearchOrder", "dict"),
+            (std::vector<std::string>{"a.m14", "b.mdb"}));
+  EXPECT_EQ(regReadString("Status\\Directories", "local", ""), "books/extra");
+  EXPECT_EQ(regReadString("Status\\Fulltext\\Queries", "query00", ""), "a\\b");
 }
 
 }  // namespace

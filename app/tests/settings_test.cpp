@@ -1,12 +1,18 @@
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "app/appdirs.h"
@@ -288,40 +294,65 @@ TEST_F(SettingsTest, ValueListReadersSkipMissingItemsAndHonourTheCounter) {
   }
 }
 
-// A damaged file reads as defaults, is moved aside with its bytes intact, is
-// never overwritten, and a later write starts a fresh file.
-TEST_F(SettingsTest, DamagedFileIsKeptAsideAndReadsAsDefaults) {
+// One damaged line costs only that line: the other settings are read, and the
+// first write keeps the original as settings.reg.bad before it rewrites the
+// file, reporting the lines left out by number and text.
+TEST_F(SettingsTest, DamagedLineCostsOnlyThatLine) {
   const std::string good =
       "Windows Registry Editor Version 5.00\n\n"
       "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\Status]\n"
       "\"language\"=\"EN\"\n";
-  const std::pair<const char*, std::string> cases[] = {
-      {"garbage line", good + "this is not a value\n"},
-      {"bad header", "REGEDIT5\n" + good.substr(good.find('['))},
-      {"invalid UTF-8", good + "\"x\"=\"\xff\"\n"},
-      {"foreign key", good + "[HKEY_CURRENT_USER\\Software\\Other]\n"},
-      {"bad escape", good + "\"x\"=\"\\q\"\n"},
-      {"bad dword", good + "\"x\"=dword:12345678901\n"},
-      {"binary junk", std::string("\x00\x01\x02 junk", 8)},
+  const std::string more =
+      "[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\Status\\Window]\n"
+      "\"left\"=dword:00000007\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* leftOut;  // in the notices: "line N: text"
+  } cases[] = {
+      {"bad dword", good + "\"x\"=dword:12345678901\n" + more, "line 5: \"x\"=dword:12345678901"},
+      {"garbage line", good + "this is not a value\n" + more, "line 5: this is not a value"},
+      {"invalid UTF-8", good + "\"x\"=\"\xff\"\n" + more, "line 5: \"x\"=\"\\xff\""},
+      {"bad escape", good + "\"x\"=\"\\q\"\n" + more, "line 5: \"x\"=\"\\q\""},
+      {"bad header", "REGEDIT5\n" + good.substr(good.find('[')) + more, "line 1: REGEDIT5"},
   };
   int n = 0;
-  for (const auto& [what, bytes] : cases) {
-    SCOPED_TRACE(what);
-    putFile(bytes);
-    EXPECT_EQ(regReadString("Status", "language", "CZ"), "CZ");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    putFile(c.bytes);
+    // Reading keeps the rest and changes nothing.
+    EXPECT_EQ(regReadString("Status", "language", "CZ"), "EN");
+    EXPECT_EQ(regReadNumber("Status\\Window", "left", -1), "7");
+    EXPECT_EQ(readFile(settingsFile()), c.bytes);
+    const SettingsResult check = checkSettingsFile();
+    EXPECT_TRUE(check.ok);
+    ASSERT_GE(check.notices.size(), 2u);
+    EXPECT_NE(check.notices[1].find(c.leftOut), std::string::npos) << check.notices[1];
+
+    // The first write keeps the original aside, bytes unchanged.
     const std::string bad = settingsFile() + ".bad" + (n ? "." + std::to_string(n) : "");
-    EXPECT_EQ(readFile(bad), bytes);
-    EXPECT_FALSE(fs::exists(settingsFile()));
+    EXPECT_FALSE(fs::exists(bad));
+    const SettingsResult w = writeSettingText("Status", "mode", "top");
+    ASSERT_TRUE(w.ok) << w.error;
+    EXPECT_EQ(readFile(bad), c.bytes);
+    ASSERT_EQ(w.notices.size(), 2u);
+    EXPECT_NE(w.notices[0].find("kept as " + bad), std::string::npos) << w.notices[0];
+    EXPECT_NE(w.notices[1].find(c.leftOut), std::string::npos) << w.notices[1];
+    EXPECT_EQ(regReadString("Status", "language", "CZ"), "EN");
+    EXPECT_EQ(regReadNumber("Status\\Window", "left", -1), "7");
+    EXPECT_EQ(regReadString("Status", "mode", ""), "top");
+    // The file is whole again: the next write makes no further copy.
+    EXPECT_TRUE(checkSettingsFile().notices.empty());
+    const SettingsResult again = writeSettingText("Status", "mode", "normal");
+    EXPECT_TRUE(again.ok && again.notices.empty());
+    EXPECT_FALSE(fs::exists(settingsFile() + ".bad." + std::to_string(n + 1)));
     ++n;
   }
   // Earlier copies are still there, unchanged.
-  EXPECT_EQ(readFile(settingsFile() + ".bad"), cases[0].second);
+  EXPECT_EQ(readFile(settingsFile() + ".bad"), cases[0].bytes);
 
-  // A write that meets a damaged file keeps it too, then writes afresh.
-  putFile("garbage\n");
-  ASSERT_TRUE(regWriteString("Status", "mode", "top"));
-  EXPECT_EQ(readFile(settingsFile() + ".bad." + std::to_string(n)), "garbage\n");
-  EXPECT_EQ(regReadString("Status", "mode", ""), "top");
+  // A file with nothing readable reads as defaults.
+  putFile(std::string("\x00\x01\x02 junk", 8));
   EXPECT_EQ(regReadString("Status", "language", "CZ"), "CZ");
 }
 
@@ -337,12 +368,118 @@ TEST_F(SettingsTest, EmptyFileAndCrlfFileAreFine) {
   EXPECT_FALSE(fs::exists(settingsFile() + ".bad"));
 }
 
-TEST_F(SettingsTest, UnreadableFileIsNeverReplaced) {
-  fs::create_directories(settingsFile());  // a directory where the file should be
-  EXPECT_EQ(regReadString("Status", "language", "CZ"), "CZ");
-  EXPECT_FALSE(regWriteString("Status", "language", "EN"));
-  EXPECT_TRUE(fs::is_directory(settingsFile()));
-  EXPECT_FALSE(regOpenKey("Status").isOpen());
+// A directory, FIFO, socket or device in place of the settings file reads as
+// defaults at once (never waits for a FIFO writer), is never replaced, and
+// every read check and write says so. Run in a child with an alarm: before
+// the fix opening the FIFO blocked forever.
+TEST_F(SettingsTest, SpecialFileInPlaceOfTheFileReadsAsDefaultsWithoutWaiting) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    const char* kind;
+  } cases[] = {
+      {"directory", [](const std::string& p) { fs::create_directories(p); }, "a directory"},
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "a FIFO"},
+      {"socket",
+       [](const std::string& p) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         ASSERT_GE(fd, 0);
+         sockaddr_un addr{};
+         addr.sun_family = AF_UNIX;
+         ASSERT_LT(p.size(), sizeof addr.sun_path);
+         std::memcpy(addr.sun_path, p.c_str(), p.size() + 1);
+         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+         ::close(fd);
+       },
+       "a socket"},
+      {"device", [](const std::string& p) { fs::create_symlink("/dev/null", p); }, "a device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(config_);
+    fs::create_directories(config_ + "/oru6");
+    c.make(settingsFile());
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::alarm(10);
+      std::string failed;
+      if (regReadString("Status", "language", "CZ") != "CZ") failed += " read";
+      if (regOpenKey("Status").isOpen()) failed += " open";
+      const SettingsResult check = checkSettingsFile();
+      if (check.ok || check.error.find(c.kind) == std::string::npos) failed += " check";
+      const SettingsResult w = writeSettingText("Status", "language", "EN");
+      if (w.ok || w.error.find(c.kind) == std::string::npos) failed += " write";
+      if (regWriteLong("Status", "x", 1)) failed += " regWrite";
+      if (!failed.empty())
+        std::fprintf(stderr, "failed:%s (%s)\n", failed.c_str(), w.error.c_str());
+      ::_exit(failed.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "blocked on the " << c.what;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(settingsFile().c_str(), &st), 0);  // still there, not replaced
+    EXPECT_FALSE(S_ISREG(st.st_mode));
+  }
+}
+
+// A write that fails says so, with the reason, and changes nothing; the
+// import reports the same way.
+TEST_F(SettingsTest, FailedWritesSayWhy) {
+  ASSERT_TRUE(regWriteString("Status", "language", "CZ"));
+  const std::string before = readFile(settingsFile());
+
+  fs::remove(settingsFile() + ".lock");
+  fs::create_directories(settingsFile() + ".lock");  // the lock file is a directory
+  SettingsResult w = writeSettingText("Status", "mode", "top");
+  EXPECT_FALSE(w.ok);
+  EXPECT_NE(w.error.find("cannot save Status\\mode in " + settingsFile()), std::string::npos)
+      << w.error;
+  EXPECT_NE(w.error.find("settings.reg.lock"), std::string::npos) << w.error;
+  EXPECT_FALSE(regWriteLong("Status", "x", 1));
+  w = writeSettingList("Status\\SearchOrder", "dict", {"a.m14"});
+  EXPECT_FALSE(w.ok);
+  EXPECT_NE(w.error.find("settings.reg.lock"), std::string::npos) << w.error;
+  const std::string reg = root_ + "/in.reg";
+  writeFile(reg,
+            "REGEDIT4\n[HKEY_CURRENT_USER\\Software\\Telvan\\Oru 6.0\\Status]\n\"mode\"=\"top\"\n");
+  const ImportResult imp = importSettings(reg);
+  EXPECT_FALSE(imp.ok);
+  EXPECT_NE(imp.error.find("cannot save the imported settings in " + settingsFile()),
+            std::string::npos)
+      << imp.error;
+  EXPECT_EQ(readFile(settingsFile()), before);
+  fs::remove(settingsFile() + ".lock");
+
+  // The disk is full (a file size limit in a child process stands in for it).
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const SettingsResult full = writeSettingText("Status", "big", std::string(10000, 'x'));
+    const bool said = !full.ok && full.error.find("cannot save Status\\big") != std::string::npos &&
+                      full.error.find("too large") != std::string::npos;
+    if (!said) std::fprintf(stderr, "disk full: %s\n", full.error.c_str());
+    ::_exit(said ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(readFile(settingsFile()), before);
+
+  // A read-only directory.
+  if (::geteuid() != 0) {
+    ASSERT_EQ(::chmod((config_ + "/oru6").c_str(), 0500), 0);
+    w = writeSettingText("Status", "mode", "top");
+    ::chmod((config_ + "/oru6").c_str(), 0700);
+    EXPECT_FALSE(w.ok);
+    EXPECT_NE(w.error.find("Permission denied"), std::string::npos) << w.error;
+    EXPECT_EQ(readFile(settingsFile()), before);
+  }
 }
 
 TEST_F(SettingsTest, ConfigDirectoryThatCannotBeCreatedFailsWrites) {
@@ -363,8 +500,8 @@ TEST_F(SettingsTest, SymlinkedFileKeepsItsLink) {
   EXPECT_NE(readFile(real).find("\"mode\"=\"top\""), std::string::npos);
 }
 
-// A damaged target is moved aside; the link then points nowhere, and the next
-// write must recreate the target rather than replace the link.
+// A damaged target is kept aside beside the target; the link stays and points
+// to the rewritten file.
 TEST_F(SettingsTest, LinkToDamagedFileIsKeptAcrossRecovery) {
   fs::create_directories(config_ + "/oru6");
   fs::create_directories(root_ + "/dotfiles");
@@ -372,8 +509,8 @@ TEST_F(SettingsTest, LinkToDamagedFileIsKeptAcrossRecovery) {
   writeFile(real, "garbage\n");
   fs::create_symlink("../../dotfiles/settings.reg", settingsFile());  // relative link
   EXPECT_EQ(regReadString("Status", "mode", "normal"), "normal");
-  EXPECT_EQ(readFile(real + ".bad"), "garbage\n");
   ASSERT_TRUE(regWriteString("Status", "mode", "top"));
+  EXPECT_EQ(readFile(real + ".bad"), "garbage\n");
   EXPECT_TRUE(fs::is_symlink(settingsFile()));
   EXPECT_NE(readFile(real).find("\"mode\"=\"top\""), std::string::npos);
   EXPECT_EQ(regReadString("Status", "mode", "normal"), "top");

@@ -34,9 +34,24 @@ printf 'not a registry export\n' > "$root/junk.reg"
 "$tool" import-settings "$root/missing.reg" >/dev/null 2>&1 && fail "import of a missing file succeeded"
 cmp -s "$settings" "$root/before.reg" || fail "a failed import changed the settings file"
 
-# A damaged settings file is reported and kept aside.
-printf 'garbage\n' > "$settings"
-expect "damaged file" "was damaged: kept aside" show-settings
-[ "$(cat "$settings.bad")" = garbage ] || fail "damaged file not kept as settings.reg.bad"
-expect "defaults after damage" 'mode *text *(not set) *default "normal"' show-settings
+# A damaged line costs only that line: it is listed, the rest stays in use,
+# and the first write keeps the original as settings.reg.bad.
+printf 'garbage\n' >> "$settings"
+line=$(wc -l < "$settings")
+cp "$settings" "$root/damaged.reg"
+expect "damaged file" "damaged: the lines below are left out" show-settings
+expect "damaged line listed" "Left out: *line $line: garbage" show-settings
+expect "rest in use" 'mode *text *"top"' show-settings
+expect "original kept" "original file is kept as .*settings.reg.bad" \
+  import-settings "$data/export-regedit4.reg"
+cmp -s "$settings.bad" "$root/damaged.reg" || fail "damaged file not kept as settings.reg.bad"
+grep -q garbage "$settings" && fail "the damaged line is still in the rewritten file"
+expect "still in use after the rewrite" 'mode *text *"top"' show-settings
+
+# A FIFO in place of the settings file: defaults at once, and writes fail.
+rm -f "$settings"
+mkfifo "$settings"
+expect "FIFO" "is a FIFO, not a regular file" show-settings
+out=$(timeout 10 "$tool" import-settings "$data/export-regedit4.reg" 2>&1) && fail "import over a FIFO succeeded"
+printf '%s\n' "$out" | grep -q "is a FIFO" || fail "import over a FIFO: no reason in: $out"
 echo "settings tool test passed"
