@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/utf8_check.h"
+#include "lang/utf8.h"
 
 namespace oru::settings_file {
 namespace {
@@ -103,10 +103,10 @@ RegExport parseRegExport(std::string_view bytes) {
     }
     r.encoding = "UTF-16LE";
   } else if (startsWith(bytes, "\xEF\xBB\xBF") ||
-             (validUtf8(bytes) && startsWith(trimSpaces(bytes), kHeader))) {
+             (utf8::isValid(bytes) && startsWith(trimSpaces(bytes), kHeader))) {
     text.assign(startsWith(bytes, "\xEF\xBB\xBF") ? bytes.substr(3) : bytes);
     r.encoding = "UTF-8";
-    if (!validUtf8(text)) {
+    if (!utf8::isValid(text)) {
       r.error = "not valid UTF-8";
       return r;
     }

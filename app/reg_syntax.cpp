@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/settings_data.h"
+#include "lang/utf8.h"
 
 namespace oru::settings_file {
 namespace {
@@ -150,14 +151,7 @@ bool startsWith(std::string_view s, std::string_view p) {
 }
 
 bool asciiEqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
+  return text::equalsAsciiNoCase(a, b);
 }
 
 bool parseKeyLine(std::string_view line, Dialect d, KeyLine& out, std::string& error) {

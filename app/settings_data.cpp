@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/utf8_check.h"
+#include "lang/utf8.h"
 
 namespace oru::settings_file {
 namespace {
@@ -79,7 +79,7 @@ bool sameName(std::string_view a, std::string_view b) {
 
 bool normalizeSection(std::string_view section, std::string& out) {
   while (!section.empty() && section.back() == '\\') section.remove_suffix(1);
-  if (!validUtf8(section)) return false;
+  if (!utf8::isValid(section)) return false;
   if (!section.empty() && section.front() == '\\') return false;
   if (section.find("\\\\") != std::string_view::npos) return false;
   for (char c : section) {

@@ -3,34 +3,32 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "app/utf8_check.h"
+#include "lang/utf8.h"
 
 namespace oru::settings_file {
 namespace {
 
-// Shows a line safely: printable text as it is, the rest as \xHH.
+// Shows a line safely: printable text as it is, control characters and
+// ill-formed bytes as \xHH.
 std::string printable(std::string_view s) {
   constexpr std::size_t kMaxShown = 120;
-  std::string out;
   static constexpr char kHexDigits[] = "0123456789abcdef";
+  std::string out;
   std::size_t i = 0;
   while (i < s.size() && out.size() < kMaxShown) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = 1;
-    if (b >= 0x80) {
-      n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
-      if (i + n > s.size() || !validUtf8(s.substr(i, n))) n = 0;
-    } else if (b < 0x20 || b == 0x7F) {
-      n = 0;
+    const std::size_t start = i;
+    const char32_t c = utf8::next(s, i);
+    const bool bad = (c == utf8::kReplacement && s.substr(start, i - start) != "\xEF\xBF\xBD") ||
+                     c < 0x20 || c == 0x7F;
+    if (!bad) {
+      out.append(s.substr(start, i - start));
+      continue;
     }
-    if (n == 0) {
+    for (std::size_t k = start; k < i; ++k) {
+      const auto b = static_cast<unsigned char>(s[k]);
       out += "\\x";
       out += kHexDigits[b >> 4];
       out += kHexDigits[b & 15];
-      ++i;
-    } else {
-      out.append(s.substr(i, n));
-      i += n;
     }
   }
   if (i < s.size()) out += "...";
@@ -49,7 +47,7 @@ ParseResult parseSettingsText(std::string_view text, std::optional<std::string_v
   if (startsWith(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
   // The usual file is valid UTF-8 as a whole; only a damaged one is checked
   // line by line.
-  const bool allValid = validUtf8(text);
+  const bool allValid = utf8::isValid(text);
 
   bool headerSeen = false, sawLine = false;
   // Folded names -> positions, so that repeated names merge in linear time.
@@ -73,7 +71,7 @@ ParseResult parseSettingsText(std::string_view text, std::optional<std::string_v
     line = trimSpaces(line);
     if (line.empty()) continue;
     sawLine = true;
-    if (!allValid && !validUtf8(line)) {
+    if (!allValid && !utf8::isValid(line)) {
       fault(lineNo, line, "not valid UTF-8");
       if (line[0] == '[') {
         current = kLost;
