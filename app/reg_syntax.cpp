@@ -155,7 +155,8 @@ bool asciiEqualNoCase(std::string_view a, std::string_view b) {
 }
 
 bool parseKeyLine(std::string_view line, Dialect d, KeyLine& out, std::string& error) {
-  out = KeyLine{};
+  out.underRoot = out.deletion = false;
+  out.section.clear();
   if (line.size() < 3 || line.front() != '[' || line.back() != ']') {
     error = d == Dialect::Strict ? "bad section line" : "bad key line";
     return false;
