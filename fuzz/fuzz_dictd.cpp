@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "formats/dictd/dictd.h"
+#include "richtext/markup_rtf.h"
 #include "userdict/import/dictd_import.h"
-#include "userdict/markup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view in(reinterpret_cast<const char*>(data), size);

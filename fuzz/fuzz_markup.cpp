@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "userdict/markup.h"
+#include "richtext/markup_rtf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view markup(reinterpret_cast<const char*>(data), size);

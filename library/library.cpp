@@ -13,11 +13,11 @@
 #include "lang/text.h"
 #include "library/library_settings.h"
 #include "memo/memo_store.h"
+#include "richtext/markup_rtf.h"
 #include "titles/engine/mvengine.h"
 #include "titles/mediaview.h"
 #include "titles/title_display.h"
 #include "userdict/format.h"
-#include "userdict/markup.h"
 #include "userdict/userdict.h"
 
 namespace oru {

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "richtext/markup.h"
+#include "richtext/markup_rtf.h"
 #include "titles/mediaview.h"
-#include "userdict/markup.h"
 
 namespace oru {
 namespace {

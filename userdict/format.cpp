@@ -12,8 +12,8 @@
 
 #include "app/filename.h"
 #include "lang/xlat.h"
+#include "richtext/markup_rtf.h"
 #include "userdict/database.h"
-#include "userdict/markup.h"
 
 namespace oru {
 

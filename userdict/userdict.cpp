@@ -10,8 +10,8 @@
 
 #include "lang/collation.h"
 #include "lang/text.h"
+#include "richtext/markup_rtf.h"
 #include "userdict/database.h"
-#include "userdict/markup.h"
 #include "userdict/sqlite_util.h"
 
 namespace oru {

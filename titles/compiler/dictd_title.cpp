@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "lang/text.h"
-#include "userdict/markup.h"
+#include "richtext/markup.h"
 
 namespace oru {
 namespace titlec {

@@ -16,11 +16,11 @@
 #include <unordered_map>
 
 #include "lang/collation.h"
+#include "richtext/markup_rtf.h"
 #include "titles/engine/fts_hits.h"
 #include "titles/engine/fulltext_query.h"
 #include "titles/engine/sqlite_raii.h"
 #include "titles/engine/title_format.h"
-#include "userdict/markup.h"
 
 namespace oru::mv {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "lang/collation.h"
+#include "richtext/markup.h"
 #include "userdict/format.h"
-#include "userdict/markup.h"
 #include "userdict/userdict.h"
 
 namespace oru::dictd {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "richtext/markup_rtf.h"
 #include "testdir.h"
-#include "userdict/markup.h"
 #include "userdict/userdict.h"
 
 namespace oru {

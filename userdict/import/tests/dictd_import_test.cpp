@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "userdict/markup.h"
+#include "richtext/markup_rtf.h"
 #include "userdict/userdict.h"
 
 namespace oru::dictd {

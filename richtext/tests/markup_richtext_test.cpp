@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "richtext/markup_rtf.h"
 #include "richtext/rtf.h"
-#include "userdict/markup.h"
 
 namespace oru {
 namespace {

@@ -1,9 +1,11 @@
-#include "userdict/markup.h"
+#include "richtext/markup_rtf.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "richtext/markup.h"
 
 namespace oru {
 namespace {

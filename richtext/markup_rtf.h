@@ -1,5 +1,5 @@
-// The RTF framing of user-dictionary entries and the conversion of entry
-// markup to RTF. Free functions: they need no open dictionary.
+// The RTF framing of entries (user-dictionary entries, title topics) and the
+// conversion of entry markup (richtext/markup.h) to RTF.
 #pragma once
 
 #include <string>
@@ -23,22 +23,20 @@ const std::string& getRTFEmptyText();
 // "\fs20\cf" + colour + (bold ? "\b" : "") + (italic ? "\i" : "").
 std::string rtfCharFormat(bool symbol, int colour, bool bold, bool italic);
 
-// Converts entry markup (UTF-8) to a complete RTF document framed by
-// rtfPrefix and rtfSuffix. Markup: "<b>" "</b>" "<i>" "</i>" "<blue>"
-// "</blue>" switch bold, italic and blue; "<br>" is a paragraph break;
-// "<S1>" .. "<S5>" give one symbol-font character (, ! " # $); other tags
-// produce nothing; a backslash takes the next character literally. The text
+// Converts entry markup (UTF-8, richtext/markup.h) to a complete RTF
+// document framed by rtfPrefix and rtfSuffix. "<b>" "</b>" "<i>" "</i>"
+// "<blue>" "</blue>" switch bold, italic and blue; "<br>" is a paragraph
+// break; "<S1>" .. "<S5>" give one symbol-font character (, ! " # $) in the
+// current colour; other tags, jump tags too, produce nothing (link texts are
+// plain text); a backslash takes the next character literally. The text
 // starts bold, black, not italic; a format change is written just before the
 // next piece of output, so tags at the end produce nothing.
 // Characters of windows-1250 above 127 become "\'hh" (lower-case hex); other
-// non-ASCII characters become "\uN?" (UTF-16 units, signed). A '<' without a
-// closing '>' is literal text. The RTF specials '\', '{' and '}' of the text
-// are escaped so they cannot break the document. No length limit.
+// non-ASCII characters become "\uN?" (UTF-16 units, signed); an ill-formed
+// UTF-8 sequence is one U+FFFD. A '<' without a closing '>' is literal text.
+// The RTF specials '\', '{' and '}' of the text are escaped so they cannot
+// break the document. No length limit.
 std::string markupToRtf(std::string_view markup, std::string_view rtfPrefix,
                         std::string_view rtfSuffix);
-
-// The text with markup's specials ('\' and '<') escaped by a backslash, so
-// that markupToRtf shows it literally.
-std::string escapeMarkup(std::string_view text);
 
 }  // namespace oru
