@@ -1,10 +1,12 @@
 // Plain text of topic markup, and the VA encoding.
-#include <charconv>
-
+#include "richtext/markup.h"
 #include "titles/engine/mvengine.h"
 #include "titles/engine/title_format.h"
 
 namespace oru::mv {
+
+static_assert(markup::kMaxJumpPlace == format::kMaxPlace,
+              "a jump may name every place of a topic, and no other");
 
 uint32_t encodeVA(int32_t topicNumber, int32_t place) {
   if (topicNumber < 0 || topicNumber >= format::kMaxTopics) return 0;
@@ -12,31 +14,8 @@ uint32_t encodeVA(int32_t topicNumber, int32_t place) {
   return (static_cast<uint32_t>(topicNumber) + 1u) << 8 | static_cast<uint32_t>(place);
 }
 
-namespace {
-
-// Parses "T" or "T:P" (decimal, no sign). False when malformed.
-bool parseJumpTarget(std::string_view s, int32_t& topic, int32_t& place) {
-  place = 0;
-  const size_t colon = s.find(':');
-  const std::string_view t = s.substr(0, colon);
-  if (t.empty()) return false;
-  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), topic);
-  if (ec != std::errc() || p != t.data() + t.size() || topic < 0) return false;
-  if (colon != std::string_view::npos) {
-    const std::string_view pl = s.substr(colon + 1);
-    if (pl.empty()) return false;
-    auto [q, ec2] = std::from_chars(pl.data(), pl.data() + pl.size(), place);
-    if (ec2 != std::errc() || q != pl.data() + pl.size() || place < 0 || place > format::kMaxPlace)
-      return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 std::string markupToPlainText(std::string_view markup, std::vector<MVHotspot>* hotspots,
                               std::vector<std::pair<int32_t, int32_t>>* jumpTargets) {
-  static constexpr char kSymbols[] = {',', '!', '"', '#', '$'};
   std::string out;
   out.reserve(markup.size());
   bool inJump = false;
@@ -48,40 +27,35 @@ std::string markupToPlainText(std::string_view markup, std::vector<MVHotspot>* h
     h.length = static_cast<uint32_t>(out.size()) - h.offset;
     h.text = out.substr(h.offset);
   };
-  for (size_t i = 0; i < markup.size(); ++i) {
-    const char c = markup[i];
-    if (c == '\\') {
-      if (i + 1 < markup.size()) out += markup[++i];
-      continue;
-    }
-    if (c != '<') {
-      out += c;
-      continue;
-    }
-    const size_t close = markup.find('>', i + 1);
-    if (close == std::string_view::npos) {  // a lone '<' is literal text
-      out += c;
-      continue;
-    }
-    const std::string_view tag = markup.substr(i + 1, close - i - 1);
-    i = close;
-    if (tag == "br") {
-      out += '\n';
-    } else if (tag.size() == 2 && tag[0] == 'S' && tag[1] >= '1' && tag[1] <= '5') {
-      out += kSymbols[tag[1] - '1'];
-    } else if (tag.substr(0, 5) == "jump ") {
-      closeJump();
-      inJump = true;
-      int32_t topic = -1, place = 0;
-      if (!parseJumpTarget(tag.substr(5), topic, place)) topic = -1, place = 0;
-      if (hotspots) {
-        MVHotspot h;
-        h.offset = static_cast<uint32_t>(out.size());
-        hotspots->push_back(std::move(h));
-      }
-      if (jumpTargets) jumpTargets->emplace_back(topic, place);
-    } else if (tag == "/jump") {
-      closeJump();
+  using Kind = markup::Token::Kind;
+  markup::Tokenizer tokens(markup);
+  markup::Token t;
+  while (tokens.next(t)) {
+    switch (t.kind) {
+      case Kind::kText:
+        markup::appendText(out, t.text);
+        break;
+      case Kind::kBreak:
+        out += '\n';
+        break;
+      case Kind::kSymbol:
+        out += t.symbol;
+        break;
+      case Kind::kJumpOpen:
+        closeJump();  // jumps do not nest: a new one ends the open one
+        inJump = true;
+        if (hotspots) {
+          MVHotspot h;
+          h.offset = static_cast<uint32_t>(out.size());
+          hotspots->push_back(std::move(h));
+        }
+        if (jumpTargets) jumpTargets->emplace_back(t.target.topic, t.target.place);
+        break;
+      case Kind::kJumpClose:
+        closeJump();
+        break;
+      case Kind::kStyle:
+        break;
     }
   }
   closeJump();
