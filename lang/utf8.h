@@ -2,8 +2,9 @@
 // validation, counting and cutting characters, ASCII case and white space.
 //
 // "Character" means a Unicode code point. Ill-formed input follows one rule
-// everywhere: the decoder reads the longest valid beginning of a sequence
-// (at least one byte) as one character, U+FFFD. Counting, cutting the last
+// everywhere: the decoder reads the longest beginning of a sequence that
+// could still become a character (at least one byte) as one character,
+// U+FFFD: Unicode's "maximal subpart" rule, the one ICU follows. Counting, cutting the last
 // character and cutting to a length all segment text the same way, so two
 // modules that shorten the same text cut the same bytes.
 #pragma once
@@ -20,8 +21,8 @@ inline bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // The character at text[i] (i < text.size()), advancing i past it. An
 // ill-formed sequence (stray continuation byte, overlong form, surrogate,
-// beyond U+10FFFF, cut short) gives U+FFFD and advances by its valid
-// beginning, at least one byte.
+// beyond U+10FFFF, cut short) gives U+FFFD and advances by its maximal
+// subpart, at least one byte.
 inline char32_t next(std::string_view text, std::size_t& i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char lead = byte(i++);
@@ -40,14 +41,16 @@ inline char32_t next(std::string_view text, std::size_t& i) {
   }
   for (int k = 0; k < extra; ++k) {
     if (i >= text.size() || !isContinuation(byte(i))) return kReplacement;
-    cp = (cp << 6) | (byte(i) & 0x3F);
-    ++i;
+    const char32_t next = (cp << 6) | (byte(i) & 0x3F);
     // Refuse overlong forms, surrogates and values past U+10FFFF as soon as
-    // the second byte shows them, so the next character is not swallowed.
+    // the second byte shows them; that byte then starts the next character
+    // (the "maximal subpart" rule of Unicode, as ICU decodes).
     if (k == 0 && extra >= 2) {
-      const char32_t top = cp << (6 * (extra - 1));
+      const char32_t top = next << (6 * (extra - 1));
       if (top < min || (top >= 0xD800 && top <= 0xDFFF) || top > 0x10FFFF) return kReplacement;
     }
+    cp = next;
+    ++i;
   }
   return cp;
 }

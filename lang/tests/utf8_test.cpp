@@ -28,9 +28,9 @@ const Case kCases[] = {
     {"cut short at end", "a\xE2\x82", false, 2, 1},
     {"cut short before ascii", "\xE2\x82z", false, 2, 2},
     {"overlong", "\xC0\xAF", false, 2, 1},
-    {"overlong three", "a\xE0\x80\x80", false, 3, 3},
-    {"surrogate", "\xED\xA0\x80", false, 2, 2},
-    {"beyond U+10FFFF", "\xF4\x90\x80\x80", false, 3, 3},
+    {"overlong three", "a\xE0\x80\x80", false, 4, 3},
+    {"surrogate", "\xED\xA0\x80", false, 3, 2},
+    {"beyond U+10FFFF", "\xF4\x90\x80\x80", false, 4, 3},
     {"lead F5", "\xF5", false, 1, 0},
     {"lone lead before lead", "\xC5\xC5\xBE", false, 2, 1},
 };

@@ -58,7 +58,7 @@ TEST(MarkupAgreement, RtfAndPlainTextShowTheSameText) {
       {"escaped invalid byte", "\\\xFF\\\xC3", kFFFD + kFFFD, {}},
       {"surrogate and overlong forms",
        "\xED\xA0\x80|\xC0\xAF",
-       kFFFD + kFFFD + "|" + kFFFD + kFFFD,
+       kFFFD + kFFFD + kFFFD + "|" + kFFFD + kFFFD,  // as ICU: one per maximal subpart
        {}},
       {"invalid link text", "<jump 2>\xFF</jump>", kFFFD, {{kFFFD, 2, 0}}},
   };
