@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace oru {
 namespace {
@@ -66,6 +67,15 @@ TitleInfo parseTitleInfo(std::string_view text) {
     if (std::string* field = fieldFor(info, key)) *field = std::move(value);
   }
   return info;
+}
+
+DictionaryInfo toDictionaryInfo(TitleInfo info) {
+  return DictionaryInfo{
+      std::move(info.longtitle), std::move(info.longtitleengl), std::move(info.title),
+      std::move(info.titleengl), std::move(info.shorttitle),    std::move(info.shorttitleengl),
+      std::move(info.source),    std::move(info.dest),          std::move(info.copyright),
+      std::move(info.author),    std::move(info.version),       std::move(info.published),
+      std::move(info.www),       std::move(info.email)};
 }
 
 }  // namespace oru

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "lang/dictionary_info.h"
+
 namespace oru {
 
 // The fourteen recognised values of an information file, in the order of
@@ -39,5 +41,8 @@ struct TitleInfo {
 // parse as they always have; the others no longer lose or merge characters).
 // A UTF-8 byte-order mark at the start is skipped.
 TitleInfo parseTitleInfo(std::string_view text);
+
+// The information as the catalogue keeps it ("author" is the company).
+DictionaryInfo toDictionaryInfo(TitleInfo info);
 
 }  // namespace oru

@@ -198,4 +198,30 @@ std::string deriveBaseFileName(std::string_view shortTitle) {
   return out;
 }
 
+DictionaryInfo toDictionaryInfo(UserDictAttributes a) {
+  DictionaryInfo info;
+  info.longNameLocal = std::move(a.dictNameLong);
+  info.longNameEnglish = std::move(a.dictNameLongEnglish);
+  info.mediumNameLocal = std::move(a.dictNameMedium);
+  info.mediumNameEnglish = std::move(a.dictNameMediumEnglish);
+  info.shortNameLocal = std::move(a.dictNameShort);
+  info.shortNameEnglish = std::move(a.dictNameShortEnglish);
+  info.langSrc = std::move(a.langSrc);
+  info.langDest = std::move(a.langDest);
+  info.copyright = std::move(a.copyright);
+  info.company = std::move(a.company);
+  info.version = std::move(a.version);
+  info.published = std::move(a.published);
+  return info;
+}
+
+UserDictAttributes toUserDictAttributes(DictionaryInfo info) {
+  return UserDictAttributes{std::move(info.longNameLocal),   std::move(info.longNameEnglish),
+                            std::move(info.mediumNameLocal), std::move(info.mediumNameEnglish),
+                            std::move(info.shortNameLocal),  std::move(info.shortNameEnglish),
+                            std::move(info.langSrc),         std::move(info.langDest),
+                            std::move(info.copyright),       std::move(info.company),
+                            std::move(info.version),         std::move(info.published)};
+}
+
 }  // namespace oru

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "lang/dictionary_info.h"
+
 namespace oru {
 
 // Status codes of the user-dictionary operations. 0 is success; other
@@ -38,6 +40,11 @@ struct UserDictAttributes {
   std::string langSrc, langDest;
   std::string copyright, company, version, published;
 };
+
+// The attributes as the catalogue keeps them (www and email stay ""), and
+// back (www and email are dropped: a user dictionary has none).
+DictionaryInfo toDictionaryInfo(UserDictAttributes a);
+UserDictAttributes toUserDictAttributes(DictionaryInfo info);
 
 // Creates a new, empty user dictionary. path is in/out: on entry the target
 // directory, or empty for localDir; on return the full path of the file

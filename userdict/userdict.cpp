@@ -122,6 +122,12 @@ int clsUserDict::loadIndex() {
   return kUserDictOk;
 }
 
+DictionaryInfo clsUserDict::info() const {
+  return toDictionaryInfo(UserDictAttributes{
+      dictNameLong, dictNameLongEnglish, dictNameMedium, dictNameMediumEnglish, dictNameShort,
+      dictNameShortEnglish, langSrc, langDest, copyright, company, version, published});
+}
+
 int clsUserDict::OpenDB(const std::string& path) {
   if (!path.empty()) {
     CloseDB();

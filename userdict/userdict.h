@@ -40,6 +40,8 @@ class clsUserDict {
   std::string dictNameLong, dictNameLongEnglish, dictNameMedium, dictNameMediumEnglish,
       dictNameShort, dictNameShortEnglish, langSrc, langDest, copyright, company, version,
       published, rtfPrefix, rtfSuffix;
+  // The twelve attributes above as the catalogue keeps them.
+  DictionaryInfo info() const;
 
   // With a path (without ".mdb"): closes, opens path + ".mdb" (or, when
   // that does not exist, path + the extension in other letter case such as
