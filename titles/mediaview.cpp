@@ -176,6 +176,12 @@ int clsMediaView::search(std::string_view text) {
 
 // ---- Full text ----------------------------------------------------------------
 
+int clsMediaView::fullTextSearch(std::string_view query, const QueryOptions& options) {
+  defaultOperator_ = options.defaultOperator;
+  nearDistance_ = options.nearDistance;
+  return fullTextSearch(query);
+}
+
 int clsMediaView::fullTextSearch(std::string_view query) {
   if (hTopicList_ != 0) fullTextSearchClear();
   queryError_ = mv::MVQueryError{};

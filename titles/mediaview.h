@@ -117,6 +117,9 @@ class clsMediaView {
   // Returns the error code of the query (0 = accepted; a rejected query
   // leaves no hit list).
   int fullTextSearch(std::string_view query);
+  // The same with the options given (e.g. read from the settings for this
+  // query), which also become the object's options.
+  int fullTextSearch(std::string_view query, const QueryOptions& options);
   // Number of hit topics; 0 without a hit list.
   int32_t fullTextGetTopicCnt() const;
   // Topic number of hit i (from 0); -1 without a hit list or outside.
