@@ -63,7 +63,7 @@ void dropLastChar(std::string& s) {
 
 // The key of a title node in the full-text tree: "I" and two digits.
 std::string titleNodeKey(int i) {
-  char buf[8];
+  char buf[16];
   std::snprintf(buf, sizeof buf, "I%02d", i);
   return buf;
 }
@@ -85,6 +85,7 @@ bool parseNumber(const std::string& s, int64_t& out) {
 void openIndexOrMain(clsMediaView& t, const std::string& name) {
   std::vector<std::string> wheels = mv::MVTitleWordWheelNames(t.GetHTitle());
   const bool known = std::find(wheels.begin(), wheels.end(), name) != wheels.end();
+  // Always 0: an index the title lacks leaves none open (no entries).
   (void)t.indexOpen(known ? name : "0");
 }
 
@@ -93,7 +94,45 @@ void openIndexOrMain(clsMediaView& t, const std::string& name) {
 void restoreUserPosition(clsUserDict& u, const std::string& name) {
   int32_t topicNo = settings::positionTopicNo(name);
   if (u.isOpen() && topicNo >= u.Counter()) topicNo = u.Counter() - 1;
+  // A stored position is a hint: one that does not fit leaves no entry
+  // current (-1), which the window shows as no selection.
   (void)u.indexGoto(topicNo);
+}
+
+// The texts the user sees when saving fails or files are left out.
+constexpr const char* kSettingsNotSaved = "Nastavení se nepodařilo uložit.";
+
+std::string skippedLine(const SkippedDictionary& s) {
+  const std::string name = getFileNameFromPath(s.path);
+  if (s.reason == SkippedDictionary::kCatalogueFull)
+    return name + ": více než " + std::to_string(clsLibrary::kMaxDictionaries) +
+           " slovníků, vynechán.";
+  std::string line = name + ": soubor nelze otevřít";
+  if (s.status != 0) line += " (chyba " + std::to_string(s.status) + ")";
+  return line + ", vynechán.";
+}
+
+// The hits of one title for a query, sorted as the tree lists them.
+struct Hit {
+  std::string key, text;
+};
+
+std::vector<Hit> fullTextHits(clsMediaView& t, const std::string& query,
+                              const clsMediaView::QueryOptions& options,
+                              const std::string& titleKey, int32_t& error) {
+  error = t.fullTextSearch(query, options);
+  std::vector<Hit> hits;
+  const int32_t cnt = t.fullTextGetTopicCnt();
+  hits.reserve(static_cast<size_t>(std::max(cnt, 0)));
+  for (int32_t k = 0; k < cnt; ++k) {
+    int32_t number = t.fullTextGetTopicNumber(k);
+    hits.push_back({titleKey + "X" + std::to_string(number), t.fullTextGetTopicTitle(k)});
+  }
+  t.fullTextSearchClear();
+  // A title node lists its hits in alphabetical order of their titles.
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const Hit& a, const Hit& b) { return compareText(a.text, b.text) < 0; });
+  return hits;
 }
 
 }  // namespace
@@ -103,9 +142,14 @@ void restoreUserPosition(clsUserDict& u, const std::string& name) {
 clsLibrary::clsLibrary() { readDirectories(); }
 
 clsLibrary::~clsLibrary() {
-  freeArray();
-  settings::storeLocalDirectoryIfMissing(localPath_);
-  settings::storeShareDirectoryIfMissing(sharePath_);
+  bool saved = releaseCatalogue(false);
+  saved = settings::storeLocalDirectoryIfMissing(localPath_) && saved;
+  saved = settings::storeShareDirectoryIfMissing(sharePath_) && saved;
+  if (!saved) tell(kSettingsNotSaved);
+}
+
+void clsLibrary::tell(const std::string& text) {
+  if (messages_) messages_->showMessage(text);
 }
 
 void clsLibrary::readDirectories() {
@@ -128,7 +172,7 @@ void clsLibrary::JoinViewers(TitleDisplay* mView, RichView* rtfView,
 
 // ---- Catalogue ---------------------------------------------------------------
 
-clsLibrary::FileStamp clsLibrary::stampOf(const std::string& path) {
+FileStamp FileStamp::of(const std::string& path) {
   FileStamp f;
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return f;
@@ -139,36 +183,50 @@ clsLibrary::FileStamp clsLibrary::stampOf(const std::string& path) {
   return f;
 }
 
-void clsLibrary::releaseCatalogue(bool retain) {
+bool clsLibrary::storeState() {
+  bool ok = true;
   for (DictionaryEntry& e : dicts_) {
     std::string name = getFileNameFromPath(e.path);
     if (e.dictType == kDictTitle && e.mediaView) {
       clsMediaView& t = *e.mediaView;
-      settings::storeTitlePosition(name, t.indexWhere(), t.getVA(), t.getScroll(),
-                                   t.indexGetWheel());
+      ok = settings::storeTitlePosition(name, t.indexWhere(), t.getVA(), t.getScroll(),
+                                        t.indexGetWheel()) &&
+           ok;
     } else if (e.dictType == kDictUser && e.userDict) {
-      settings::storeUserDictPosition(name, e.userDict->indexWhere());
+      ok = settings::storeUserDictPosition(name, e.userDict->indexWhere()) && ok;
     }
   }
-  retained_.clear();
-  if (retain) {
-    for (size_t i = 0; i < dicts_.size(); ++i)
-      if (stamps_[i].size >= 0) retained_.emplace_back(stamps_[i], std::move(dicts_[i]));
-  }
-  dicts_.clear();
-  stamps_.clear();
-  opened_.clear();
-  if (!currentName_.empty()) settings::storeLastDict(currentName_);
-  if (mView_ && !mView_->titleFile().empty()) mView_->setTitleFile("");
+  if (!currentName_.empty()) ok = settings::storeLastDict(currentName_) && ok;
+  return ok;
 }
 
-void clsLibrary::freeArray() { releaseCatalogue(false); }
+bool clsLibrary::saveState() {
+  if (storeState()) return true;
+  tell(kSettingsNotSaved);
+  return false;
+}
+
+bool clsLibrary::releaseCatalogue(bool retain) {
+  const bool saved = storeState();
+  retained_.clear();
+  if (retain) {
+    for (DictionaryEntry& e : dicts_)
+      if (e.scanned.size >= 0) retained_.push_back(std::move(e));
+  }
+  dicts_.clear();
+  if (mView_ && !mView_->titleFile().empty()) mView_->setTitleFile("");
+  return saved;
+}
+
+void clsLibrary::freeArray() {
+  if (!releaseCatalogue(false)) tell(kSettingsNotSaved);
+}
 
 bool clsLibrary::takeRetained(const std::string& path, int dictType, DictionaryEntry& out) {
   for (auto it = retained_.begin(); it != retained_.end(); ++it) {
-    if (it->second.path != path || it->second.dictType != dictType) continue;
-    const bool same = it->first == stampOf(path);
-    if (same) out = std::move(it->second);
+    if (it->path != path || it->dictType != dictType) continue;
+    const bool same = it->scanned == FileStamp::of(path);
+    if (same) out = std::move(*it);
     retained_.erase(it);  // a changed file is closed and opened anew
     return same;
   }
@@ -176,12 +234,14 @@ bool clsLibrary::takeRetained(const std::string& path, int dictType, DictionaryE
 }
 
 int clsLibrary::Rescan(int mode) {
-  releaseCatalogue(mode != 0);
+  if (!releaseCatalogue(mode != 0)) tell(kSettingsNotSaved);
   if (mode == 0) return 0;
+  skipped_.clear();
   readDirectories();
   scanDirectory(localPath_);
   if (!sharePath_.empty()) scanDirectory(sharePath_);
   retained_.clear();  // files that are gone (or beyond 26) close now
+  reportSkipped();
 
   if (currentName_.empty()) currentName_ = settings::lastDict();
   currentIndex_ = getIndex(currentName_);
@@ -216,6 +276,7 @@ void clsLibrary::scanDirectory(const std::string& dir) {
     struct stat st;
     if (::stat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     std::string ext = asciiLower(getFileExt(full));
+    // A file that is not added is listed in skipped_ by the call itself.
     if (ext == "m14") {
       (void)AddMediaView(full);
     } else if (ext == "mdb" && name[0] != '_') {
@@ -224,12 +285,22 @@ void clsLibrary::scanDirectory(const std::string& dir) {
   }
 }
 
+void clsLibrary::reportSkipped() {
+  if (skipped_.empty()) return;
+  std::string text = "Některé slovníky nebyly zařazeny:";
+  for (const SkippedDictionary& s : skipped_) text += "\n" + skippedLine(s);
+  tell(text);
+}
+
 int clsLibrary::AddMediaView(const std::string& path) {
-  if (count() >= kMaxDictionaries) return 1;
+  if (count() >= kMaxDictionaries) {
+    skipped_.push_back({path, SkippedDictionary::kCatalogueFull, 0});
+    return 1;
+  }
   const std::string name = getFileNameFromPath(path);
   std::string indexName = settings::positionIndexName(name);
   DictionaryEntry e;
-  const FileStamp stamp = stampOf(path);
+  const FileStamp stamp = FileStamp::of(path);
   if (takeRetained(path, kDictTitle, e)) {
     // Still open from the last scan: only the position is taken anew.
     clsMediaView& t = *e.mediaView;
@@ -239,31 +310,23 @@ int clsLibrary::AddMediaView(const std::string& path) {
     int32_t topicNo = settings::positionTopicNo(name);
     if (topicNo < 0 || topicNo >= t.indexNumOf()) topicNo = 0;
     t.indexGoto(topicNo);
-    addEntry(std::move(e), stamp);
+    addEntry(std::move(e));
     return 0;
   }
   auto t = std::make_unique<clsMediaView>();
-  if (t->titleOpen(path, indexName) != 0) return 1;
+  if (t->titleOpen(path, indexName) != 0) {
+    skipped_.push_back({path, SkippedDictionary::kCannotOpen, 0});
+    return 1;
+  }
   openIndexOrMain(*t, indexName);
 
   e.dictType = kDictTitle;
   e.path = path;
-  TitleInfo info;  // a title without an information file has empty texts
+  e.scanned = stamp;
+  TitleInfo info;
+  // A title without an information file is listed with empty texts.
   (void)t->getInfo(info);
-  e.longNameLocal = std::move(info.longtitle);
-  e.longNameEnglish = std::move(info.longtitleengl);
-  e.mediumNameLocal = std::move(info.title);
-  e.mediumNameEnglish = std::move(info.titleengl);
-  e.shortNameLocal = std::move(info.shorttitle);
-  e.shortNameEnglish = std::move(info.shorttitleengl);
-  e.langSrc = std::move(info.source);
-  e.langDest = std::move(info.dest);
-  e.copyright = std::move(info.copyright);
-  e.company = std::move(info.author);
-  e.version = std::move(info.version);
-  e.published = std::move(info.published);
-  e.www = std::move(info.www);
-  e.email = std::move(info.email);
+  e.info = toDictionaryInfo(std::move(info));
   e.hasHelp = fileExists(removeFileExt(path) + ".chm");
   int32_t topicNo = settings::positionTopicNo(name);
   // A stored position outside the index (another edition of the title)
@@ -271,74 +334,76 @@ int clsLibrary::AddMediaView(const std::string& path) {
   if (topicNo < 0 || topicNo >= t->indexNumOf()) topicNo = 0;
   t->indexGoto(topicNo);
   e.mediaView = std::move(t);
-  addEntry(std::move(e), stamp);
+  addEntry(std::move(e));
   return 0;
 }
 
 int clsLibrary::AddAccess(const std::string& path) {
-  if (count() >= kMaxDictionaries) return 0;
-  const FileStamp stamp = stampOf(path);
+  if (count() >= kMaxDictionaries) {
+    skipped_.push_back({path, SkippedDictionary::kCatalogueFull, 0});
+    return 1;
+  }
+  const FileStamp stamp = FileStamp::of(path);
   DictionaryEntry e;
   if (takeRetained(path, kDictUser, e)) {
     // Unchanged since the last scan: names and count are as read then.
     e.unknownTopic = e.fullTextActive = false;
     restoreUserPosition(*e.userDict, getFileNameFromPath(path));
-    addEntry(std::move(e), stamp);
+    addEntry(std::move(e));
     return 0;
   }
   auto u = std::make_unique<clsUserDict>();
+  // A file that is no user dictionary (damaged, foreign, unreadable) is
+  // left out as a title that does not open is: listed, it would show no
+  // entries and take one of the 26 places.
+  if (const int rc = u->OpenDB(removeFileExt(path)); rc != 0) {
+    skipped_.push_back({path, SkippedDictionary::kCannotOpen, rc});
+    return 1;
+  }
   e.dictType = kDictUser;
   e.path = path;
-  if (u->OpenDB(removeFileExt(path)) == 0) {  // else listed with empty names
-    e.longNameLocal = u->dictNameLong;
-    e.longNameEnglish = u->dictNameLongEnglish;
-    e.mediumNameLocal = u->dictNameMedium;
-    e.mediumNameEnglish = u->dictNameMediumEnglish;
-    e.shortNameLocal = u->dictNameShort;
-    e.shortNameEnglish = u->dictNameShortEnglish;
-    e.langSrc = u->langSrc;
-    e.langDest = u->langDest;
-    e.copyright = u->copyright;
-    e.company = u->company;
-    e.version = u->version;
-    e.published = u->published;
-  }
+  e.scanned = stamp;
+  e.info = u->info();
   // The database stays open with its keywords loaded, ready for a global
   // search; leaving it as the current dictionary closes it.
   restoreUserPosition(*u, getFileNameFromPath(path));
   e.userDict = std::move(u);
-  addEntry(std::move(e), stamp);
+  addEntry(std::move(e));
   return 0;
 }
 
-void clsLibrary::addEntry(DictionaryEntry e, const FileStamp& stamp) {
+void clsLibrary::addEntry(DictionaryEntry e) {
+  // A user dictionary is open on the file just scanned, and one kept from
+  // the last scan is unchanged since then.
+  e.opened = e.scanned;
   dicts_.push_back(std::move(e));
-  stamps_.push_back(stamp);
-  // A user dictionary kept from the last scan is unchanged since then, so
-  // the file it has open is the one scanned.
-  opened_.push_back(stamp);
 }
 
 void clsLibrary::useUserDict(int i) {
-  clsUserDict& u = *dicts_[i].userDict;
-  const FileStamp now = stampOf(dicts_[i].path);
-  if (u.isOpen() && now != opened_[i]) {
+  DictionaryEntry& e = dicts_[i];
+  clsUserDict& u = *e.userDict;
+  const FileStamp now = FileStamp::of(e.path);
+  if (u.isOpen() && now != e.opened) {
     // Its file was replaced, deleted or rewritten under it: reading on, or
     // writing to a file that is no longer at the path, would lose edits.
     u.CloseDB();
-    stamps_[i].size = -1;  // the names are read anew at the next scan
+    e.scanned.size = -1;  // the names are read anew at the next scan
   }
   if (u.isOpen()) {
     u.refreshCounter();
     return;
   }
-  opened_[i] = now;
-  (void)u.OpenDB("");
+  e.opened = now;
+  if (const int rc = u.OpenDB(""); rc != 0) {
+    // Deleted or damaged since the scan: the dictionary shows no entries.
+    tell("Slovník " + getFileNameFromPath(e.path) + " nelze otevřít (chyba " + std::to_string(rc) +
+         ").");
+  }
 }
 
 bool clsLibrary::currentUserFileUnchanged() {
-  const FileStamp now = stampOf(dicts_[currentIndex_].path);
-  const FileStamp& was = opened_[currentIndex_];
+  const FileStamp now = FileStamp::of(dicts_[currentIndex_].path);
+  const FileStamp& was = dicts_[currentIndex_].opened;
   // The same file, whatever its own changes did to its size and time.
   if (now.size >= 0 && now.dev == was.dev && now.ino == was.ino) return true;
   useUserDict(currentIndex_);
@@ -352,27 +417,36 @@ std::string clsLibrary::GetFileName(int i) const {
 }
 std::string clsLibrary::GetPath(int i) const { return valid(i) ? dicts_[i].path : std::string(); }
 
-#define ORU_LOCAL_OR_ENGLISH(method, local, english)                    \
-  std::string clsLibrary::method(int i) const {                         \
-    if (!valid(i)) return std::string();                                \
-    return getLanguage() == "CZ" ? dicts_[i].local : dicts_[i].english; \
-  }
-ORU_LOCAL_OR_ENGLISH(GetLongName, longNameLocal, longNameEnglish)
-ORU_LOCAL_OR_ENGLISH(GetMediumName, mediumNameLocal, mediumNameEnglish)
-ORU_LOCAL_OR_ENGLISH(GetShortName, shortNameLocal, shortNameEnglish)
-#undef ORU_LOCAL_OR_ENGLISH
+std::string clsLibrary::infoField(int i, std::string DictionaryInfo::*field) const {
+  return valid(i) ? dicts_[i].info.*field : std::string();
+}
 
-#define ORU_FIELD(method, field) \
-  std::string clsLibrary::method(int i) const { return valid(i) ? dicts_[i].field : std::string(); }
-ORU_FIELD(GetCopyright, copyright)
-ORU_FIELD(GetVersion, version)
-ORU_FIELD(GetPublished, published)
-ORU_FIELD(GetLangSrc, langSrc)
-ORU_FIELD(GetLangDest, langDest)
-ORU_FIELD(GetCompany, company)
-ORU_FIELD(GetWWW, www)
-ORU_FIELD(GetEmail, email)
-#undef ORU_FIELD
+std::string clsLibrary::localOrEnglish(int i, std::string DictionaryInfo::*local,
+                                       std::string DictionaryInfo::*english) const {
+  return infoField(i, getLanguage() == "CZ" ? local : english);
+}
+
+std::string clsLibrary::GetLongName(int i) const {
+  return localOrEnglish(i, &DictionaryInfo::longNameLocal, &DictionaryInfo::longNameEnglish);
+}
+std::string clsLibrary::GetMediumName(int i) const {
+  return localOrEnglish(i, &DictionaryInfo::mediumNameLocal, &DictionaryInfo::mediumNameEnglish);
+}
+std::string clsLibrary::GetShortName(int i) const {
+  return localOrEnglish(i, &DictionaryInfo::shortNameLocal, &DictionaryInfo::shortNameEnglish);
+}
+std::string clsLibrary::GetCopyright(int i) const {
+  return infoField(i, &DictionaryInfo::copyright);
+}
+std::string clsLibrary::GetVersion(int i) const { return infoField(i, &DictionaryInfo::version); }
+std::string clsLibrary::GetPublished(int i) const {
+  return infoField(i, &DictionaryInfo::published);
+}
+std::string clsLibrary::GetLangSrc(int i) const { return infoField(i, &DictionaryInfo::langSrc); }
+std::string clsLibrary::GetLangDest(int i) const { return infoField(i, &DictionaryInfo::langDest); }
+std::string clsLibrary::GetCompany(int i) const { return infoField(i, &DictionaryInfo::company); }
+std::string clsLibrary::GetWWW(int i) const { return infoField(i, &DictionaryInfo::www); }
+std::string clsLibrary::GetEmail(int i) const { return infoField(i, &DictionaryInfo::email); }
 
 int clsLibrary::getIndex(const std::string& name) const {
   if (name.empty()) return currentIndex_;
@@ -423,7 +497,7 @@ const DictionaryEntry* clsLibrary::current() const {
 void clsLibrary::setDictionary(const std::string& name, bool keep) {
   if (window_) window_->noDataForGrid();
   if (!keep) {
-    if (DictionaryEntry* c = current(); c && c->dictType == kDictUser) c->userDict->CloseDB();
+    if (clsUserDict* u = currentUser()) u->CloseDB();
     currentName_.clear();
     currentIndex_ = -1;
   }
@@ -522,6 +596,8 @@ void clsLibrary::GotoAtTopic(int32_t n, bool refresh) {
       e->unknownTopic = false;
       e->mediaView->indexGoto(n);
     } else {
+      // A position outside the entries leaves none current (-1), which the
+      // caller reads back through getTopicNo.
       (void)e->userDict->indexGoto(n);
     }
     if (refresh) {
@@ -552,8 +628,13 @@ int32_t clsLibrary::getTopicNo() {
   if (!e) return -1;
   if (e->dictType == kDictUser) return e->userDict->indexWhere();
   if (e->unknownTopic) {
-    int32_t n = e->mediaView->indexFindText(getKeyword());
-    return n < 0 ? -1 : n;
+    // The index gives the prefix position of the topic's title: the entry
+    // of that keyword when there is one, else a neighbour (a topic reached
+    // by a hotspot need not have a keyword). Only the keyword itself counts.
+    const std::string title = getKeyword();
+    const int32_t n = e->mediaView->indexFindText(title);
+    if (n < 0 || !sameIgnoringCase(e->mediaView->indexGetItem(n), title)) return -1;
+    return n;
   }
   return e->mediaView->indexWhere();
 }
@@ -625,6 +706,7 @@ void clsLibrary::searchGlobal(const std::string& text, int mode, clsGlobalResult
   const bool stopIfMatch = settings::stopIfMatch();
   auto ask = [&](int i) {
     DictionaryEntry& e = dicts_[i];
+    // Both calls answer 0 whatever they found: the results are the answer.
     if (e.dictType == kDictTitle) {
       (void)e.mediaView->indexFindTextGlobal(i, text, results);
     } else {
@@ -640,14 +722,14 @@ void clsLibrary::searchGlobal(const std::string& text, int mode, clsGlobalResult
   auto stopNow = [&] { return stopIfMatch && results.Counter() > 0 && results.GetMatch(0) == 0; };
 
   if (mode != 2 && current()) {
-    const std::string lang = current()->langSrc;
+    const std::string lang = current()->info.langSrc;
     int k = 0;
     for (const DictionaryEntry& e : dicts_)
-      if (isSameLanguage(e.langSrc, lang)) ++k;
+      if (isSameLanguage(e.info.langSrc, lang)) ++k;
     results.Clear();
     results.SetMaxItems(k * 11);
     for (int i = 0; i < count(); ++i) {
-      if (!isSameLanguage(dicts_[i].langSrc, lang)) continue;
+      if (!isSameLanguage(dicts_[i].info.langSrc, lang)) continue;
       ask(i);
       if (stopNow()) break;
     }
@@ -681,22 +763,36 @@ int clsLibrary::fullText(const std::string& query, int scope) {
   if (tree_) tree_->clear();
   fullTextFirstHits_.clear();
 
+  // Read for each query: the options dialog may have changed them since the
+  // last one, and the hits must follow the same options as the highlight.
+  const clsMediaView::QueryOptions options = clsMediaView::readQueryOptions();
   std::vector<int> searched;
   auto searchOnce = [&](int i) {
     if (!valid(i) || dicts_[i].dictType != kDictTitle) return;
     // A title listed twice is searched once (tree keys are unique).
     if (std::find(searched.begin(), searched.end(), i) != searched.end()) return;
     searched.push_back(i);
-    fullTextSearchDictionary(query, i);
+    DictionaryEntry& e = dicts_[i];
+    const std::string titleKey = titleNodeKey(i);
+    int32_t error = 0;
+    const std::vector<Hit> hits = fullTextHits(*e.mediaView, query, options, titleKey, error);
+    if (error != 0 && fullTextQueryError_ == 0) fullTextQueryError_ = error;
+    if (tree_) {
+      tree_->addNode("", titleKey, e.info.shortNameLocal);
+      for (const Hit& h : hits) tree_->addNode(titleKey, h.key, h.text);
+    }
+    fullTextFirstHits_.emplace_back(hits.empty() ? std::string() : hits.front().key,
+                                    hits.empty() ? std::string() : hits.front().text);
+    e.fullTextActive = true;
   };
 
   if (scope == 0) {
     if (current()) searchOnce(currentIndex_);
   } else if (scope == 1) {
     if (const DictionaryEntry* c = current()) {
-      const std::string lang = c->langSrc;
+      const std::string lang = c->info.langSrc;
       for (int i = 0; i < count(); ++i)
-        if (dicts_[i].dictType == kDictTitle && isSameLanguage(dicts_[i].langSrc, lang))
+        if (dicts_[i].dictType == kDictTitle && isSameLanguage(dicts_[i].info.langSrc, lang))
           searchOnce(i);
     }
   } else if (scope == 2) {
@@ -709,41 +805,13 @@ int clsLibrary::fullText(const std::string& query, int scope) {
   for (const auto& [key, text] : fullTextFirstHits_) {
     if (key.empty()) continue;  // a title without hits
     if (tree_) tree_->select(key);
-    fullTextGotoTreeNode(key, text, true);
-    break;
+    fullTextGotoTreeNode(key, text, true);  // applies the display options
+    return 0;
   }
+  // No hit anywhere: the current title, when searched, still shows the new
+  // query's marks under the options the search used.
+  if (const DictionaryEntry* c = current(); c && c->fullTextActive) applyFullTextOptions();
   return 0;
-}
-
-void clsLibrary::fullTextSearchDictionary(const std::string& query, int i) {
-  DictionaryEntry& e = dicts_[i];
-  clsMediaView& t = *e.mediaView;
-  const std::string titleKey = titleNodeKey(i);
-
-  const int32_t error = t.fullTextSearch(query);
-  if (error != 0 && fullTextQueryError_ == 0) fullTextQueryError_ = error;
-  struct Hit {
-    std::string key, text;
-  };
-  std::vector<Hit> hits;
-  const int32_t cnt = t.fullTextGetTopicCnt();
-  hits.reserve(static_cast<size_t>(std::max(cnt, 0)));
-  for (int32_t k = 0; k < cnt; ++k) {
-    int32_t number = t.fullTextGetTopicNumber(k);
-    hits.push_back({titleKey + "X" + std::to_string(number), t.fullTextGetTopicTitle(k)});
-  }
-  t.fullTextSearchClear();
-  // The title node lists its hits in alphabetical order of their titles.
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const Hit& a, const Hit& b) { return compareText(a.text, b.text) < 0; });
-
-  if (tree_) {
-    tree_->addNode("", titleKey, e.shortNameLocal);
-    for (const Hit& h : hits) tree_->addNode(titleKey, h.key, h.text);
-  }
-  fullTextFirstHits_.emplace_back(hits.empty() ? std::string() : hits.front().key,
-                                  hits.empty() ? std::string() : hits.front().text);
-  e.fullTextActive = true;
 }
 
 void clsLibrary::fullTextGotoTreeNode(const std::string& key, const std::string& text,
@@ -777,7 +845,7 @@ void clsLibrary::fullTextGoto(int i, int32_t number, const std::string& title) {
 void clsLibrary::fullTextSetDictionary(int i) {
   if (i == currentIndex_ || !valid(i)) return;
   if (window_) window_->noDataForGrid();
-  if (DictionaryEntry* c = current(); c && c->dictType == kDictUser) c->userDict->CloseDB();
+  if (clsUserDict* u = currentUser()) u->CloseDB();
   currentName_ = GetFileName(i);
   currentIndex_ = i;
   if (mView_) {
@@ -795,57 +863,62 @@ void clsLibrary::fullTextSetDictionary(int i) {
 
 // ---- The current user dictionary ---------------------------------------------
 
-#define ORU_CURRENT_USERDICT_OR(fail)              \
-  DictionaryEntry* e = current();                  \
-  if (!e || e->dictType != kDictUser) return fail; \
-  clsUserDict& u = *e->userDict
+clsUserDict* clsLibrary::currentUser() {
+  DictionaryEntry* e = current();
+  return e && e->dictType == kDictUser ? e->userDict.get() : nullptr;
+}
 
 int clsLibrary::userUpdate(int32_t id, const std::string& keyword, const std::string& body) {
-  ORU_CURRENT_USERDICT_OR(1);
+  clsUserDict* u = currentUser();
+  if (!u) return 1;
   if (!currentUserFileUnchanged()) return kUserDictNotOpen;
-  (void)u.rereadData();
-  return u.update(id, keyword, body);
+  // Only re-checks the position; update reports its own failure.
+  (void)u->rereadData();
+  return u->update(id, keyword, body);
 }
 
 int32_t clsLibrary::userGetId() {
-  ORU_CURRENT_USERDICT_OR(-1);
-  (void)u.rereadData();
-  return u.GetID();
+  clsUserDict* u = currentUser();
+  if (!u) return -1;
+  // A position no longer inside the entries becomes -1, and GetID answers
+  // for the first entry or -1.
+  (void)u->rereadData();
+  return u->GetID();
 }
 
 std::string clsLibrary::userGetRTFText() {
-  ORU_CURRENT_USERDICT_OR(std::string());
-  return u.GetTo();
+  clsUserDict* u = currentUser();
+  return u ? u->GetTo() : std::string();
 }
 
 int32_t clsLibrary::userKeywordExists(const std::string& keyword) {
-  ORU_CURRENT_USERDICT_OR(-1);
-  return u.keywordExists(keyword);
+  clsUserDict* u = currentUser();
+  return u ? u->keywordExists(keyword) : -1;
 }
 
 int32_t clsLibrary::userAdd(const std::string& keyword, const std::string& body, bool markup) {
-  ORU_CURRENT_USERDICT_OR(-1);
-  if (!currentUserFileUnchanged()) return -1;
-  return u.Add(keyword, body, markup);
+  clsUserDict* u = currentUser();
+  if (!u || !currentUserFileUnchanged()) return -1;
+  return u->Add(keyword, body, markup);
 }
 
 int clsLibrary::userDelete(int32_t id) {
-  ORU_CURRENT_USERDICT_OR(1);
+  clsUserDict* u = currentUser();
+  if (!u) return 1;
   if (!currentUserFileUnchanged()) return kUserDictNotOpen;
-  return u.Delete(id);
+  return u->Delete(id);
 }
 
 int clsLibrary::userGotoAtID(int32_t id) {
-  ORU_CURRENT_USERDICT_OR(1);
-  return u.indexGotoAtID(id);
+  clsUserDict* u = currentUser();
+  return u ? u->indexGotoAtID(id) : 1;
 }
-#undef ORU_CURRENT_USERDICT_OR
 
 void clsLibrary::userRefresh(const std::string& keyword, bool searchFlag) {
-  DictionaryEntry* e = current();
-  if (!e || e->dictType != kDictUser) return;
+  clsUserDict* u = currentUser();
+  if (!u) return;
   if (window_) window_->noDataForGrid();
-  e->userDict->refreshCounter();
+  u->refreshCounter();
   if (window_) window_->newDataForGrid();
   if (searchFlag) {
     search(keyword);
@@ -861,63 +934,25 @@ void clsLibrary::userRefreshCounter(const std::string& dictName) {
 
 // ---- Creating user dictionaries ------------------------------------------------
 
-int clsLibrary::CreateUserDict(
-    const std::string& dictNameLong, const std::string& dictNameLongEnglish,
-    const std::string& dictNameMedium, const std::string& dictNameMediumEnglish,
-    const std::string& dictNameShort, const std::string& dictNameShortEnglish,
-    const std::string& fileName, const std::string& langSrc, const std::string& langDest,
-    const std::string& copyright, const std::string& company, const std::string& version,
-    const std::string& published, std::string& path) {
-  const UserDictAttributes a{dictNameLong,   dictNameLongEnglish,
-                             dictNameMedium, dictNameMediumEnglish,
-                             dictNameShort,  dictNameShortEnglish,
-                             langSrc,        langDest,
-                             copyright,      company,
-                             version,        published};
-  return oru::CreateUserDict(a, fileName, path, localPath_);
+int clsLibrary::CreateUserDict(const DictionaryInfo& info, const std::string& fileName,
+                               std::string& path) {
+  return oru::CreateUserDict(toUserDictAttributes(info), fileName, path, localPath_);
 }
 
-int clsLibrary::GetUserDictAttr(int index, std::string& dictNameLong,
-                                std::string& dictNameLongEnglish, std::string& dictNameMedium,
-                                std::string& dictNameMediumEnglish, std::string& dictNameShort,
-                                std::string& dictNameShortEnglish, std::string& langSrc,
-                                std::string& langDest, std::string& copyright, std::string& company,
-                                std::string& version, std::string& published) {
+int clsLibrary::GetUserDictAttr(int index, DictionaryInfo& info) {
   if (!valid(index) || dicts_[index].dictType != kDictUser) return kUserDictNotFound;
   // The dictionary's own file, also when it lies in the shared directory.
   UserDictAttributes a;
   const int rc = oru::GetUserDictAttr(dicts_[index].path, a);
   if (rc != 0) return rc;
-  dictNameLong = std::move(a.dictNameLong);
-  dictNameLongEnglish = std::move(a.dictNameLongEnglish);
-  dictNameMedium = std::move(a.dictNameMedium);
-  dictNameMediumEnglish = std::move(a.dictNameMediumEnglish);
-  dictNameShort = std::move(a.dictNameShort);
-  dictNameShortEnglish = std::move(a.dictNameShortEnglish);
-  langSrc = std::move(a.langSrc);
-  langDest = std::move(a.langDest);
-  copyright = std::move(a.copyright);
-  company = std::move(a.company);
-  version = std::move(a.version);
-  published = std::move(a.published);
+  info = toDictionaryInfo(std::move(a));
   return 0;
 }
 
-int clsLibrary::UpdateUserDictAttr(
-    int index, const std::string& dictNameLong, const std::string& dictNameLongEnglish,
-    const std::string& dictNameMedium, const std::string& dictNameMediumEnglish,
-    const std::string& dictNameShort, const std::string& dictNameShortEnglish,
-    const std::string& langSrc, const std::string& langDest, const std::string& copyright,
-    const std::string& company, const std::string& version, const std::string& published) {
+int clsLibrary::UpdateUserDictAttr(int index, const DictionaryInfo& info) {
   if (!valid(index) || dicts_[index].dictType != kDictUser) return kUserDictNotFound;
-  stamps_[index] = FileStamp{};  // read anew at the next scan
-  const UserDictAttributes a{dictNameLong,   dictNameLongEnglish,
-                             dictNameMedium, dictNameMediumEnglish,
-                             dictNameShort,  dictNameShortEnglish,
-                             langSrc,        langDest,
-                             copyright,      company,
-                             version,        published};
-  return oru::UpdateUserDictAttr(dicts_[index].path, a);
+  dicts_[index].scanned = FileStamp{};  // read anew at the next scan
+  return oru::UpdateUserDictAttr(dicts_[index].path, toUserDictAttributes(info));
 }
 
 std::string clsLibrary::GenerateDBFilename(const std::string& text) {

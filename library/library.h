@@ -5,8 +5,11 @@
 // the Zoruvur store.
 //
 // Status codes are those of the program's interface: 0 success, 1 not done or
-// not found, -1 none for indices and positions. Nothing here throws or shows a
-// message. Single-threaded: all calls come from the user-interface thread.
+// not found, -1 none for indices and positions. Nothing here throws. What the
+// user must know (dictionaries left out of the catalogue, settings that could
+// not be stored, a dictionary that no longer opens) goes to the MessageSink
+// joined by joinMessageSink, as fixed Czech texts. Single-threaded: all calls
+// come from the user-interface thread.
 //
 // Ownership: the library owns the catalogue entries and, through them, one
 // clsMediaView per title and one clsUserDict per user dictionary, each open
@@ -24,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "lang/dictionary_info.h"
 #include "library/views.h"
 
 namespace oru {
@@ -35,6 +39,16 @@ class clsGlobalResult;
 
 enum DictType : int { kDictTitle = 1, kDictUser = 2 };
 
+// Identity of a dictionary file at one moment: device, inode, size and
+// modification time. size -1: no file (or not read yet).
+struct FileStamp {
+  uint64_t dev = 0, ino = 0;
+  int64_t size = -1, mtimeNs = 0;
+  bool operator==(const FileStamp&) const = default;
+  // The file at path now; size -1 when there is none.
+  static FileStamp of(const std::string& path);
+};
+
 // One catalogue record.
 struct DictionaryEntry {
   DictionaryEntry();
@@ -42,19 +56,27 @@ struct DictionaryEntry {
   DictionaryEntry(DictionaryEntry&&) noexcept;
   DictionaryEntry& operator=(DictionaryEntry&&) noexcept;
 
-  int dictType = 0;  // kDictTitle or kDictUser
-  std::string path;  // full path as found by the scan
-  std::string longNameLocal, longNameEnglish;
-  std::string mediumNameLocal, mediumNameEnglish;
-  std::string shortNameLocal, shortNameEnglish;
-  std::string langSrc, langDest;  // international language names
-  std::string copyright, company, version, published;
-  std::string www, email;                   // titles only
+  int dictType = 0;                         // kDictTitle or kDictUser
+  std::string path;                         // full path as found by the scan
+  DictionaryInfo info;                      // names, languages, publisher
   bool hasHelp = false;                     // a .chm help file lies beside the dictionary
   std::unique_ptr<clsMediaView> mediaView;  // titles
   std::unique_ptr<clsUserDict> userDict;    // user dictionaries
   bool unknownTopic = false;                // the title shows a topic reached by a jump
   bool fullTextActive = false;              // searched by the last full-text search
+  // The file as the scan found it; size -1 makes the next scan read the
+  // entry anew instead of keeping it.
+  FileStamp scanned;
+  // The file that a user dictionary's object has open (or last opened).
+  FileStamp opened;
+};
+
+// A dictionary file that the last scan left out of the catalogue.
+struct SkippedDictionary {
+  enum Reason { kCannotOpen, kCatalogueFull };
+  std::string path;
+  Reason reason = kCannotOpen;
+  int status = 0;  // kCannotOpen: the open's status (user dictionaries), else 0
 };
 
 class clsLibrary {
@@ -67,7 +89,7 @@ class clsLibrary {
   clsLibrary();
   // Saves every position and the current dictionary ("lastDict"), and stores
   // the directories only where none is stored (never overwriting a directory
-  // stored meanwhile, e.g. by the options dialog).
+  // stored meanwhile, e.g. by the options dialog). A failed write is reported.
   ~clsLibrary();
   clsLibrary(const clsLibrary&) = delete;
   clsLibrary& operator=(const clsLibrary&) = delete;
@@ -79,25 +101,35 @@ class clsLibrary {
                    IndexGrid* grdIndex, FulltextTree* treFulltext);
   // Borrows the main window's procedures (may be null).
   void joinMainWindow(MainWindowCallbacks* window) { window_ = window; }
+  // Borrows where the messages for the user go (may be null: none shown).
+  void joinMessageSink(MessageSink* sink) { messages_ = sink; }
 
   // Saves all positions and empties the catalogue; unless mode is 0, takes
   // over the directories stored in the settings, scans both (at most 26
   // dictionaries, "_" databases skipped), rebuilds the tabs and selects the
   // current dictionary ("lastDict", else the first). Returns 0.
+  // Files that cannot be opened are left out, and so are the files beyond
+  // the 26th; skipped() lists them and one message names them all.
   // A dictionary file found again unchanged (same file, size and time) keeps
   // its open object across the scan instead of being opened anew; its
   // position is restored from the settings all the same.
   int Rescan(int mode);
-  // Saves every position and "lastDict", empties the catalogue (closing every
-  // file) and blanks the title display. The current name and index are kept
-  // for the next scan.
+  // Saves every position and "lastDict" (see saveState), empties the
+  // catalogue (closing every file) and blanks the title display. The current
+  // name and index are kept for the next scan.
   void freeArray();
+  // Stores the position of every dictionary and the current dictionary's
+  // name ("lastDict"). False when the settings store refused a write; the
+  // user has then been told through the message sink.
+  bool saveState();
   // Adds a title: 0 when added, 1 when it cannot be opened or the catalogue
-  // is full.
+  // is full (the file is then listed in skipped()).
   int AddMediaView(const std::string& path);
-  // Adds a user dictionary (listed with empty names when it cannot be opened)
-  // and leaves its database open; returns 0.
+  // Adds a user dictionary and leaves its database open: 0 when added, 1
+  // when it cannot be opened or the catalogue is full (listed in skipped()).
   int AddAccess(const std::string& path);
+  // The files that the last scan (or Add call since) left out, in scan order.
+  const std::vector<SkippedDictionary>& skipped() const { return skipped_; }
 
   int count() const { return static_cast<int>(dicts_.size()); }
   // Accessors by catalogue index; "" (0, false) for an index outside the
@@ -212,29 +244,15 @@ class clsLibrary {
 
   // ---- Creating user dictionaries and their attributes --------------------
 
-  // Creates a user dictionary file; path in: target directory ("" = the local
+  // Creates a user dictionary file with the twelve attributes of info (www
+  // and email are not stored); path in: target directory ("" = the local
   // directory), out: the full path. Returns 0 or the creation's error status.
-  int CreateUserDict(const std::string& dictNameLong, const std::string& dictNameLongEnglish,
-                     const std::string& dictNameMedium, const std::string& dictNameMediumEnglish,
-                     const std::string& dictNameShort, const std::string& dictNameShortEnglish,
-                     const std::string& fileName, const std::string& langSrc,
-                     const std::string& langDest, const std::string& copyright,
-                     const std::string& company, const std::string& version,
-                     const std::string& published, std::string& path);
-  // Reads (or rewrites) the twelve attributes of user dictionary index, found
-  // under its file name in the local directory. Returns 0 or an error status.
-  int GetUserDictAttr(int index, std::string& dictNameLong, std::string& dictNameLongEnglish,
-                      std::string& dictNameMedium, std::string& dictNameMediumEnglish,
-                      std::string& dictNameShort, std::string& dictNameShortEnglish,
-                      std::string& langSrc, std::string& langDest, std::string& copyright,
-                      std::string& company, std::string& version, std::string& published);
-  int UpdateUserDictAttr(int index, const std::string& dictNameLong,
-                         const std::string& dictNameLongEnglish, const std::string& dictNameMedium,
-                         const std::string& dictNameMediumEnglish, const std::string& dictNameShort,
-                         const std::string& dictNameShortEnglish, const std::string& langSrc,
-                         const std::string& langDest, const std::string& copyright,
-                         const std::string& company, const std::string& version,
-                         const std::string& published);
+  int CreateUserDict(const DictionaryInfo& info, const std::string& fileName, std::string& path);
+  // Reads (or rewrites) the twelve attributes of user dictionary index from
+  // (in) its own file. Returns 0 or an error status (kUserDictNotFound for
+  // an index that is no user dictionary); info is only changed on success.
+  int GetUserDictAttr(int index, DictionaryInfo& info);
+  int UpdateUserDictAttr(int index, const DictionaryInfo& info);
   static std::string GenerateDBFilename(const std::string& text);
   static std::string getRTFPrefix();
   static std::string getRTFSuffix();
@@ -255,19 +273,27 @@ class clsLibrary {
  private:
   DictionaryEntry* current();
   const DictionaryEntry* current() const;
+  // Field of entry i's info; "" outside the catalogue.
+  std::string infoField(int i, std::string DictionaryInfo::*field) const;
+  // The Czech field when the interface language is "CZ", else the English.
+  std::string localOrEnglish(int i, std::string DictionaryInfo::*local,
+                             std::string DictionaryInfo::*english) const;
+  // The current user dictionary; nullptr when none is current.
+  clsUserDict* currentUser();
   bool valid(int i) const { return i >= 0 && i < count(); }
-  // Identity of a dictionary file when it was opened.
-  struct FileStamp {
-    uint64_t dev = 0, ino = 0;
-    int64_t size = -1, mtimeNs = 0;
-    bool operator==(const FileStamp&) const = default;
-  };
-  static FileStamp stampOf(const std::string& path);
-  void releaseCatalogue(bool retain);
+  // Stores every position and "lastDict"; false when a write failed.
+  bool storeState();
+  // Stores (as storeState, returning its result) and empties the catalogue;
+  // with retain, the entries whose files were scanned wait in retained_.
+  bool releaseCatalogue(bool retain);
   // An entry of the last catalogue for this unchanged file, or none.
   bool takeRetained(const std::string& path, int dictType, DictionaryEntry& out);
-  // Appends a catalogue entry found in a file with that stamp.
-  void addEntry(DictionaryEntry e, const FileStamp& stamp);
+  // Appends a catalogue entry; the file it opened is the one scanned.
+  void addEntry(DictionaryEntry e);
+  // Tells the user (when a sink is joined).
+  void tell(const std::string& text);
+  // Tells the user which files the scan left out, and why.
+  void reportSkipped();
   // Readies user dictionary i for a search or for becoming current: opens it
   // when closed; when open, closes and reopens it if the file at its path is
   // no longer the one it opened (replaced, deleted or rewritten), else takes
@@ -284,15 +310,12 @@ class clsLibrary {
   void rebuildTabs();
   void selectTab(const std::string& name);
   void applyFullTextOptions();
-  void fullTextSearchDictionary(const std::string& query, int i);
 
   std::string localPath_, sharePath_;
   std::vector<DictionaryEntry> dicts_;
-  std::vector<FileStamp> stamps_;  // one per entry of dicts_: the file as scanned
-  // One per entry of dicts_: the file that a user dictionary's object opened.
-  std::vector<FileStamp> opened_;
   // Entries of the catalogue before a scan, waiting to be found again.
-  std::vector<std::pair<FileStamp, DictionaryEntry>> retained_;
+  std::vector<DictionaryEntry> retained_;
+  std::vector<SkippedDictionary> skipped_;
   std::string currentName_;
   int currentIndex_ = -1;
   std::string lastQuery_;
@@ -307,6 +330,7 @@ class clsLibrary {
   IndexGrid* grid_ = nullptr;
   FulltextTree* tree_ = nullptr;
   MainWindowCallbacks* window_ = nullptr;
+  MessageSink* messages_ = nullptr;
 };
 
 }  // namespace oru

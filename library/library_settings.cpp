@@ -9,30 +9,32 @@ namespace {
 
 // Writes a number unless the store holds that number already: saving the
 // positions of a whole catalogue then costs reads, not durable writes, when
-// nothing moved.
-void storeNumber(std::string_view section, const Key& key, int32_t value) {
+// nothing moved. True when the store holds the value afterwards.
+bool storeNumber(std::string_view section, const Key& key, int32_t value) {
   RegKey k = regOpenKey(section);
   RegValue v;
   if (regQueryValue(k, key.name, v) == kRegSuccess) {
-    if (const int32_t* n = std::get_if<int32_t>(&v); n && *n == value) return;
+    if (const int32_t* n = std::get_if<int32_t>(&v); n && *n == value) return true;
   }
-  (void)regWriteLong(section, key.name, value);
+  return regWriteLong(section, key.name, value);
 }
 
-void storeText(std::string_view section, const Key& key, const std::string& value) {
+bool storeText(std::string_view section, const Key& key, const std::string& value) {
   RegKey k = regOpenKey(section);
   RegValue v;
   if (regQueryValue(k, key.name, v) == kRegSuccess) {
-    if (const std::string* s = std::get_if<std::string>(&v); s && *s == value) return;
+    if (const std::string* s = std::get_if<std::string>(&v); s && *s == value) return true;
   }
-  (void)regWriteString(section, key.name, value);
+  return regWriteString(section, key.name, value);
 }
 
-void storeTextIfMissing(const Key& key, const std::string& value) {
+// A store that cannot be read is no place to write to: false.
+bool storeTextIfMissing(const Key& key, const std::string& value) {
   RegKey k = regOpenKey(key.section);
   RegValue v;
-  if (!k.isOpen() || regQueryValue(k, key.name, v) != kRegNotFound) return;
-  (void)regWriteString(key.section, key.name, value);
+  if (!k.isOpen()) return false;
+  if (regQueryValue(k, key.name, v) != kRegNotFound) return true;
+  return regWriteString(key.section, key.name, value);
 }
 
 }  // namespace
@@ -43,11 +45,17 @@ std::string localDirectory() {
   return regReadString(kLocalDir.section, kLocalDir.name, booksDir());
 }
 std::string shareDirectory() { return readText(kShareDir); }
-void storeLocalDirectoryIfMissing(const std::string& dir) { storeTextIfMissing(kLocalDir, dir); }
-void storeShareDirectoryIfMissing(const std::string& dir) { storeTextIfMissing(kShareDir, dir); }
+bool storeLocalDirectoryIfMissing(const std::string& dir) {
+  return storeTextIfMissing(kLocalDir, dir);
+}
+bool storeShareDirectoryIfMissing(const std::string& dir) {
+  return storeTextIfMissing(kShareDir, dir);
+}
 
 std::string lastDict() { return readText(kLastDict); }
-void storeLastDict(const std::string& name) { storeText(kLastDict.section, kLastDict, name); }
+bool storeLastDict(const std::string& name) {
+  return storeText(kLastDict.section, kLastDict, name);
+}
 
 int32_t positionTopicNo(const std::string& dictName) {
   const std::string section = positionSection(dictName);
@@ -59,17 +67,18 @@ std::string positionIndexName(const std::string& dictName) {
   return readText(positionSection(dictName), kIndex);
 }
 
-void storeTitlePosition(const std::string& dictName, int32_t topicNo, int32_t va, int32_t scroll,
+bool storeTitlePosition(const std::string& dictName, int32_t topicNo, int32_t va, int32_t scroll,
                         const std::string& indexName) {
   const std::string section = positionSection(dictName);
-  storeNumber(section, kTopicNo, topicNo);
-  storeNumber(section, kVa, va);
-  storeNumber(section, kScroll, scroll);
-  storeText(section, kIndex, indexName);
+  // Every value is tried, also after one failed.
+  bool ok = storeNumber(section, kTopicNo, topicNo);
+  ok = storeNumber(section, kVa, va) && ok;
+  ok = storeNumber(section, kScroll, scroll) && ok;
+  return storeText(section, kIndex, indexName) && ok;
 }
 
-void storeUserDictPosition(const std::string& dictName, int32_t topicNo) {
-  storeNumber(positionSection(dictName), kTopicNo, topicNo);
+bool storeUserDictPosition(const std::string& dictName, int32_t topicNo) {
+  return storeNumber(positionSection(dictName), kTopicNo, topicNo);
 }
 
 bool stopIfMatch() { return readFlag(kStopIfMatchInSearch); }

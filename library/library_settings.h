@@ -17,20 +17,22 @@ bool historyEnabled();
 std::string localDirectory();
 std::string shareDirectory();
 // Stores a directory only when no value is stored yet, so a directory that
-// the options dialog stored meanwhile is never overwritten.
-void storeLocalDirectoryIfMissing(const std::string& dir);
-void storeShareDirectoryIfMissing(const std::string& dir);
+// the options dialog stored meanwhile is never overwritten. The store
+// functions below return false when the settings store refused the write
+// (true when the value was there already).
+bool storeLocalDirectoryIfMissing(const std::string& dir);
+bool storeShareDirectoryIfMissing(const std::string& dir);
 
 std::string lastDict();
-void storeLastDict(const std::string& name);
+bool storeLastDict(const std::string& name);
 
 // The position record of a dictionary ("Dictionaries\<name>\Position").
 // topicNo as stored, -1 when missing or not a number.
 int32_t positionTopicNo(const std::string& dictName);
 std::string positionIndexName(const std::string& dictName);  // default "0"
-void storeTitlePosition(const std::string& dictName, int32_t topicNo, int32_t va, int32_t scroll,
+bool storeTitlePosition(const std::string& dictName, int32_t topicNo, int32_t va, int32_t scroll,
                         const std::string& indexName);
-void storeUserDictPosition(const std::string& dictName, int32_t topicNo);
+bool storeUserDictPosition(const std::string& dictName, int32_t topicNo);
 
 // Global search: stop at the first exact match (missing = no).
 bool stopIfMatch();

@@ -67,13 +67,32 @@ class TextTree : public oru::FulltextTree {
   std::string selected;
 };
 
+// The messages of the library, on standard error; a message said once
+// (e.g. the settings failing again when the library closes) is not repeated.
+class StderrMessages : public oru::MessageSink {
+ public:
+  void showMessage(const std::string& text) override {
+    if (std::find(shown_.begin(), shown_.end(), text) != shown_.end()) return;
+    shown_.push_back(text);
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+
+ private:
+  std::vector<std::string> shown_;
+};
+
 // The library as the program sets it up, with headless views.
 struct Session {
   Session() {
     oru::setLanguage(oru::readText(oru::settings::kLanguage));
     library.JoinViewers(&display, &rich, nullptr, nullptr, &tree);
+    library.joinMessageSink(&messages);
     library.Rescan(3);
   }
+  // Stores the positions and the current dictionary as the program does
+  // when it closes: rc, or 1 when the settings could not be stored (the
+  // library has said so on standard error).
+  int finish(int rc) { return library.saveState() ? rc : 1; }
   // The entry shown as plain text.
   std::string shownText() {
     const int i = library.currentIndex();
@@ -96,6 +115,7 @@ struct Session {
     return false;
   }
 
+  StderrMessages messages;
   oru::HeadlessTitleDisplay display;
   TextRichView rich;
   TextTree tree;
@@ -160,7 +180,8 @@ int runLookup(const std::vector<std::string>& argsIn) {
   s.library.search(args[0]);
   std::printf("[%s] %s\n\n%s\n", s.library.getDictionary().c_str(), s.library.getKeyword().c_str(),
               s.shownText().c_str());
-  return 0;
+  // The dictionary chosen is remembered as the current one.
+  return s.finish(0);
 }
 
 int runGlobal(const std::vector<std::string>& argsIn) {
@@ -259,10 +280,18 @@ int runList(const std::vector<std::string>& args) {
     std::printf("%c %2d %s%-6s %s%s -> %s, %d entries\n    %s\n",
                 i == s.library.currentIndex() ? '*' : ' ', i,
                 padded(s.library.GetFileName(i), 25).c_str(), title ? "title" : "user",
-                padded(s.library.GetShortName(i), 21).c_str(), e->langSrc.c_str(),
-                e->langDest.c_str(), entries, s.library.GetLongName(i).c_str());
+                padded(s.library.GetShortName(i), 21).c_str(), e->info.langSrc.c_str(),
+                e->info.langDest.c_str(), entries, s.library.GetLongName(i).c_str());
   }
   if (s.library.count() == 0) std::printf("no dictionaries\n");
+  for (const oru::SkippedDictionary& k : s.library.skipped()) {
+    std::string why = "cannot be opened";
+    if (k.reason == oru::SkippedDictionary::kCatalogueFull)
+      why = "more than " + std::to_string(clsLibrary::kMaxDictionaries) + " dictionaries";
+    else if (k.status != 0)
+      why += ", status " + std::to_string(k.status);
+    std::printf("left out: %s (%s)\n", k.path.c_str(), why.c_str());
+  }
   return 0;
 }
 

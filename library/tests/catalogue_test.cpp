@@ -1,6 +1,7 @@
 // The catalogue: scanning, tabs, name lookup, positions across scans and
 // library objects, the directories and their mended faults.
 #include <fstream>
+#include <functional>
 
 #include "library/tests/library_fixture.h"
 #include "titles/mediaview.h"
@@ -158,11 +159,9 @@ TEST_F(CatalogueTest, AttributesOfASharedUserDictionary) {
   ASSERT_TRUE(regWriteString("Status\\Directories", "share", share));
   clsLibrary& lib = openLibrary();
   ASSERT_EQ(lib.count(), 1);
-  std::string a[12];
-  ASSERT_EQ(lib.GetUserDictAttr(0, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9],
-                                a[10], a[11]),
-            0);
-  EXPECT_EQ(a[4], "Sdílený");
+  DictionaryInfo a;
+  ASSERT_EQ(lib.GetUserDictAttr(0, a), 0);
+  EXPECT_EQ(a.shortNameLocal, "Sdílený");
 }
 
 TEST_F(CatalogueTest, RescanZeroSavesAndEmptiesButLeavesViews) {
@@ -187,7 +186,9 @@ TEST_F(CatalogueTest, RescanZeroSavesAndEmptiesButLeavesViews) {
   EXPECT_EQ(lib.getDictionary(), "moje.mdb");
 }
 
-TEST_F(CatalogueTest, KeepsTheFirst26Dictionaries) {
+// Beyond the 26th dictionary the files are left out, and the user is told
+// which.
+TEST_F(CatalogueTest, KeepsTheFirst26DictionariesAndNamesTheOthers) {
   makeUserDict(books_, "a00", "English", "A", {{"x", "y"}});
   for (int i = 1; i < 28; ++i) {
     char name[16];
@@ -197,16 +198,92 @@ TEST_F(CatalogueTest, KeepsTheFirst26Dictionaries) {
   clsLibrary& lib = openLibrary();
   EXPECT_EQ(lib.count(), clsLibrary::kMaxDictionaries);
   EXPECT_EQ(lib.GetFileName(25), "a25.mdb");
+  ASSERT_EQ(lib.skipped().size(), 2u);
+  EXPECT_EQ(lib.skipped()[0].path, books_ + "/a26.mdb");
+  EXPECT_EQ(lib.skipped()[1].reason, SkippedDictionary::kCatalogueFull);
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_NE(messages_.messages[0].find("a26.mdb: více než 26 slovníků"), std::string::npos);
+  EXPECT_NE(messages_.messages[0].find("a27.mdb"), std::string::npos);
   EXPECT_EQ(lib.AddMediaView(books_ + "/a00.mdb"), 1);
+  EXPECT_EQ(lib.AddAccess(books_ + "/a00.mdb"), 1);
+  EXPECT_EQ(lib.count(), clsLibrary::kMaxDictionaries);
 }
 
-TEST_F(CatalogueTest, UnreadableUserDictionaryIsListedWithEmptyNames) {
-  { std::ofstream(books_ + "/bad.mdb") << "garbage"; }
+// A file that does not open as a dictionary is left out of the catalogue,
+// listed with the reason and reported; it takes none of the 26 places.
+TEST_F(CatalogueTest, FilesThatDoNotOpenAreLeftOutAndReported) {
+  makeUserDict(books_, "zz", "English", "Zz", {{"word", "slovo"}});
+  fs::create_directories(root_ / "other");
+  makeTitle((root_ / "other").string(), "t.m14", "English", "T", {{"word", "slovo"}});
+  const struct {
+    const char* file;
+    std::string content;
+  } cases[] = {
+      {"bad.mdb", "garbage"},
+      {"empty.mdb", ""},
+      {"title.mdb", "@title"},  // a title file under a user dictionary's name
+      {"bad.m14", "not a title"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = books_ + "/" + c.file;
+    if (c.content == "@title")
+      fs::copy_file(root_ / "other" / "t.m14", path);
+    else
+      std::ofstream(path) << c.content;
+    messages_.messages.clear();
+    clsLibrary& lib = openLibrary();
+    EXPECT_EQ(names(lib), (std::vector<std::string>{"zz.mdb"}));
+    EXPECT_EQ(lib.getDictionary(), "zz.mdb");
+    ASSERT_EQ(lib.skipped().size(), 1u);
+    EXPECT_EQ(lib.skipped()[0].path, path);
+    EXPECT_EQ(lib.skipped()[0].reason, SkippedDictionary::kCannotOpen);
+    ASSERT_EQ(messages_.messages.size(), 1u);
+    EXPECT_NE(messages_.messages[0].find(std::string(c.file) + ": soubor nelze otevřít"),
+              std::string::npos)
+        << messages_.messages[0];
+    fs::remove(path);
+  }
+
+  // 26 files that do not open leave the place for the one that does.
+  for (int i = 0; i < 26; ++i) std::ofstream(books_ + "/b" + std::to_string(10 + i) + ".mdb");
   clsLibrary& lib = openLibrary();
-  ASSERT_EQ(lib.count(), 1);
-  EXPECT_EQ(lib.getType(0), kDictUser);
-  EXPECT_EQ(lib.GetShortName(0), "");
-  EXPECT_EQ(lib.getTopicCount(), 0);
+  EXPECT_EQ(names(lib), (std::vector<std::string>{"zz.mdb"}));
+  EXPECT_EQ(lib.skipped().size(), 26u);
+}
+
+// Positions and the current dictionary that the settings store refuses to
+// take are reported, not dropped.
+TEST_F(CatalogueTest, FailedSettingsWritesAreReported) {
+  makeStandardBooks();
+  const std::string notSaved = "Nastavení se nepodařilo uložit.";
+  const struct {
+    const char* step;
+    std::function<void()> run;
+  } cases[] = {
+      {"saveState", [this] { EXPECT_FALSE(library_->saveState()); }},
+      {"Rescan", [this] { library_->Rescan(1); }},
+      {"Rescan(0)", [this] { library_->Rescan(0); }},
+      {"freeArray", [this] { library_->freeArray(); }},
+      {"release", [this] { closeLibrary(); }},
+  };
+  const fs::path lock = settingsPath() + ".lock";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    fs::remove_all(lock);
+    openLibrary().setDictionary("en.m14", false);
+    EXPECT_TRUE(library_->saveState());
+    // A position not stored yet.
+    library_->GotoAtTopic((library_->getTopicNo() + 1) % library_->getTopicCount(), true);
+    EXPECT_TRUE(messages_.messages.empty());
+    // Every write now fails: the store cannot take its lock.
+    fs::remove(lock);
+    fs::create_directory(lock);
+    c.run();
+    EXPECT_EQ(messages_.messages, std::vector<std::string>{notSaved});
+    messages_.messages.clear();
+  }
+  fs::remove_all(lock);
 }
 
 // Mended: a directory stored by the options dialog while the library runs is

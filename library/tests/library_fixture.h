@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -47,13 +48,16 @@ class LibraryFixture : public ::testing::Test {
   }
 
   // A title: one topic per entry (its title is the keyword), keyword index "0".
+  // The topics numbered in withoutKeyword get no keyword (reached by links only).
   void makeTitle(const std::string& dir, const std::string& file, const std::string& lang,
-                 const std::string& shortName, const Entries& entries) {
+                 const std::string& shortName, const Entries& entries,
+                 const std::vector<size_t>& withoutKeyword = {}) {
     titlec::TitleSpec title;
     title.sourceLanguage = lang;
     for (size_t i = 0; i < entries.size(); ++i) {
       title.topics.push_back({entries[i].first, entries[i].second});
-      title.keywords.push_back({"0", entries[i].first, static_cast<int32_t>(i), 0});
+      if (std::find(withoutKeyword.begin(), withoutKeyword.end(), i) == withoutKeyword.end())
+        title.keywords.push_back({"0", entries[i].first, static_cast<int32_t>(i), 0});
     }
     title.baggage["info.txt"] = titlec::makeInfoText({{"longtitle", "Dlouhý " + shortName},
                                                       {"longtitleengl", "Long " + shortName},
@@ -134,6 +138,7 @@ class LibraryFixture : public ::testing::Test {
     library_ = std::make_unique<clsLibrary>();
     library_->JoinViewers(&display_, &rich_, &tabs_, &grid_, &tree_);
     library_->joinMainWindow(&window_);
+    library_->joinMessageSink(&messages_);
     library_->Rescan(3);
     return *library_;
   }
@@ -150,6 +155,7 @@ class LibraryFixture : public ::testing::Test {
   FakeIndexGrid grid_;
   FakeFulltextTree tree_;
   FakeMainWindow window_{&log_};
+  FakeMessageSink messages_;
   std::unique_ptr<clsLibrary> library_;
 };
 

@@ -88,6 +88,38 @@ TEST_F(NavigationTest, JumpInsideTitleThenBackToIndex) {
   EXPECT_EQ(lib.getTopicNo(), 1);
 }
 
+// A link may lead to a topic that has no keyword of its own (a sub-entry):
+// the index then has no entry for it, and none of its neighbours may stand in.
+TEST_F(NavigationTest, JumpToATopicWithoutKeywordReportsNoEntry) {
+  makeTitle(books_, "sub.m14", "English", "Sub",
+            {{"bank", "money"},
+             {"bank account", "a sub-entry of bank"},
+             {"Cat", "an animal"},
+             {"catalogue", "a list"},
+             {"zzz top", "after the last keyword"}},
+            {1, 4});
+  clsLibrary& lib = openLibrary();
+  lib.setDictionary("sub.m14", false);
+  const mv::HTitle h = lib.getMediaView(-1)->GetHTitle();
+  // Index: 0 bank, 1 Cat, 2 catalogue.
+  const struct {
+    int32_t topic;
+    const char* title;
+    int32_t topicNo;  // what the index shows selected
+  } cases[] = {
+      {1, "bank account", -1},  // between "bank" and "Cat": no keyword
+      {4, "zzz top", -1},       // after the last keyword
+      {2, "Cat", 1},            // a topic with its keyword
+      {3, "catalogue", 2},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(display_.jump(static_cast<int32_t>(mv::vaMVConvertTopicNumber(h, c.topic)), 0));
+    lib.GotoAtUnknowTopic();
+    EXPECT_EQ(lib.getKeyword(), c.title);
+    EXPECT_EQ(lib.getTopicNo(), c.topicNo) << c.title;
+  }
+}
+
 TEST_F(NavigationTest, StoredPlaceIsShownExactlyAndUnknownVaIsFilledIn) {
   clsLibrary& lib = *library_;
   lib.setDictionary("en.m14", false);

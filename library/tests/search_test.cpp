@@ -241,6 +241,36 @@ TEST_F(SearchTest, HitsAreSortedAndClickingSwitchesAndHighlights) {
   EXPECT_EQ(display_.highlighted, "");
 }
 
+// The AND/OR choice and the NEAR distance stored by the options dialog reach
+// the hits of the next query, also in titles kept open across a rescan, in
+// step with the highlight.
+TEST_F(SearchTest, FullTextOptionsAreReadForEachQuery) {
+  clsLibrary& lib = *library_;
+  lib.setDictionary("en.m14", false);
+  const struct {
+    int32_t defaultAND, nearDistance;
+    bool rescan;
+    const char* query;
+    std::vector<std::string> hits;
+  } cases[] = {
+      {1, 8, false, "animal fish", {"cat"}},     {0, 8, false, "animal fish", {"cat", "dog"}},
+      {1, 8, true, "animal fish", {"cat"}},      {0, 8, true, "animal fish", {"cat", "dog"}},
+      {1, 8, false, "animal NEAR man", {"dog"}}, {1, 1, false, "animal NEAR man", {}},
+      {1, 8, true, "animal NEAR man", {"dog"}},  {1, 1, true, "animal NEAR man", {}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(regWriteLong("Status\\Options\\Search", "defaultAND", c.defaultAND));
+    ASSERT_TRUE(regWriteLong("Status\\Options\\Search", "nearDistance", c.nearDistance));
+    if (c.rescan) lib.Rescan(1);
+    ASSERT_EQ(lib.getDictionary(), "en.m14");
+    lib.fullText(c.query, 0);
+    EXPECT_EQ(tree_.textsUnder("I01"), c.hits)
+        << c.query << " AND " << c.defaultAND << " NEAR " << c.nearDistance;
+    EXPECT_EQ(display_.defaultAND, c.defaultAND != 0);
+    EXPECT_EQ(display_.nearDistance, std::to_string(c.nearDistance));
+  }
+}
+
 // A user dictionary that the library keeps open is replaced by another file
 // (a backup put back) or deleted while the program runs: searches and edits
 // go to the file now at its path, never to the old one.

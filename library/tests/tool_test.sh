@@ -35,4 +35,22 @@ out=$("$tool" fulltext "white AND (" --scope 0 --dict freedict-eng-ces.m14 2>&1)
   fail "a malformed query succeeded: $out"
 printf '%s\n' "$out" | grep -q "not valid" || fail "malformed query not reported: $out"
 "$tool" lookup house --dict nothere.mdb >/dev/null 2>&1 && fail "unknown --dict succeeded"
+
+# A file that does not open is left out and named, not listed blank.
+books=$XDG_DATA_HOME/oru6/books
+echo garbage >"$books/bad.mdb"
+expect "damaged user dictionary left out" "left out: .*bad.mdb (cannot be opened" list
+out=$("$tool" list 2>/dev/null)
+printf '%s\n' "$out" | grep -q ' bad.mdb ' && fail "a damaged file is listed: $out"
+"$tool" lookup house --dict bad.mdb >/dev/null 2>&1 && fail "lookup in a damaged file succeeded"
+rm "$books/bad.mdb"
+
+# The dictionary chosen cannot be remembered: said, and the exit status fails.
+lock=$XDG_CONFIG_HOME/oru6/settings.reg.lock
+rm -f "$lock" && mkdir "$lock"
+out=$("$tool" lookup kůň --dict freedict-ces-eng.m14 2>&1) && fail "unsaved choice succeeded: $out"
+printf '%s\n' "$out" | grep -q "Nastavení se nepodařilo uložit." ||
+  fail "unsaved choice not reported: $out"
+[ "$(printf '%s\n' "$out" | grep -c "Nastavení")" = 1 ] || fail "reported more than once: $out"
+rmdir "$lock"
 echo "tool test passed"

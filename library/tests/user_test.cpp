@@ -67,38 +67,38 @@ TEST_F(UserTest, WrappersRefuseWhenATitleIsCurrent) {
 
 TEST_F(UserTest, AttributesReadAndRewrittenThroughTheCatalogue) {
   clsLibrary& lib = *library_;
-  std::string a[12];
-  ASSERT_EQ(lib.GetUserDictAttr(2, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9],
-                                a[10], a[11]),
-            0);
-  EXPECT_EQ(a[0], "Dlouhý Moje");
-  EXPECT_EQ(a[4], "Moje");
-  EXPECT_EQ(a[6], "English");
-  ASSERT_EQ(lib.UpdateUserDictAttr(2, "Nový", a[1], a[2], a[3], "Nová", a[5], a[6], a[7], a[8],
-                                   a[9], a[10], a[11]),
-            0);
+  DictionaryInfo a;
+  ASSERT_EQ(lib.GetUserDictAttr(2, a), 0);
+  EXPECT_EQ(a.longNameLocal, "Dlouhý Moje");
+  EXPECT_EQ(a.shortNameLocal, "Moje");
+  EXPECT_EQ(a.langSrc, "English");
+  EXPECT_EQ(a, lib.entry(2)->info);  // the catalogue holds what the file says
+  a.longNameLocal = "Nový";
+  a.shortNameLocal = "Nová";
+  ASSERT_EQ(lib.UpdateUserDictAttr(2, a), 0);
   lib.Rescan(1);
   EXPECT_EQ(lib.GetLongName(2), "Nový");
   EXPECT_EQ(lib.GetShortName(2), "Nová");
+  EXPECT_EQ(lib.entry(2)->info, a);
   // A title has no such attributes.
-  EXPECT_NE(lib.GetUserDictAttr(1, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9],
-                                a[10], a[11]),
-            0);
+  DictionaryInfo untouched = a;
+  EXPECT_NE(lib.GetUserDictAttr(1, untouched), 0);
+  EXPECT_EQ(untouched, a);
 }
 
 TEST_F(UserTest, CreateUserDictGoesToTheLocalDirectory) {
   clsLibrary& lib = *library_;
+  const DictionaryInfo info{"Nový slovník", "New", "Nový", "New", "Nový", "New", "Czech",
+                            "English",      "",    "",     "1.0", "2024", "",    ""};
   std::string path;
-  EXPECT_EQ(lib.CreateUserDict("Nový slovník", "New", "Nový", "New", "Nový", "New", "novy", "Czech",
-                               "English", "", "", "1.0", "2024", path),
-            0);
+  EXPECT_EQ(lib.CreateUserDict(info, "novy", path), 0);
   EXPECT_EQ(path, books_ + "/novy.mdb");
   std::string again;
-  EXPECT_NE(lib.CreateUserDict("X", "X", "X", "X", "X", "X", "novy", "Czech", "English", "", "",
-                               "1.0", "2024", again),
-            0);
+  EXPECT_NE(lib.CreateUserDict(info, "novy", again), 0);
   lib.Rescan(1);
   EXPECT_EQ(lib.count(), 5);
+  ASSERT_NE(lib.getIndex("novy.mdb"), -1);
+  EXPECT_EQ(lib.entry(lib.getIndex("novy.mdb"))->info, info);
   EXPECT_EQ(clsLibrary::GenerateDBFilename("Můj Slovník"), "můj slov");
   EXPECT_EQ(clsLibrary::getRTFSuffix(), "\\par }");
 }
