@@ -394,11 +394,14 @@ void clsLibrary::useUserDict(int i) {
     return;
   }
   e.opened = now;
-  if (const int rc = u.OpenDB(""); rc != 0) {
-    // Deleted or damaged since the scan: the dictionary shows no entries.
+  const int rc = u.OpenDB("");
+  // Deleted or damaged since the scan: the dictionary shows no entries. The
+  // user hears of it once, not at every search that asks it again.
+  if (rc != 0 && !e.openFailed) {
     tell("Slovník " + getFileNameFromPath(e.path) + " nelze otevřít (chyba " + std::to_string(rc) +
          ").");
   }
+  e.openFailed = rc != 0;
 }
 
 bool clsLibrary::currentUserFileUnchanged() {

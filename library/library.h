@@ -69,6 +69,7 @@ struct DictionaryEntry {
   FileStamp scanned;
   // The file that a user dictionary's object has open (or last opened).
   FileStamp opened;
+  bool openFailed = false;  // its last reopening failed (and was reported)
 };
 
 // A dictionary file that the last scan left out of the catalogue.

@@ -298,12 +298,19 @@ TEST_F(SearchTest, KeptOpenUserDictionaryFollowsItsFile) {
   lib.Rescan(1);
   EXPECT_EQ(lib.GetShortName(lib.getIndex("moje.mdb")), "Záloha");
 
-  // Deleted while kept open: a global search finds nothing of it.
+  // Deleted while kept open: a global search finds nothing of it, and the
+  // user is told once that it no longer opens.
   lib.setDictionary("en.m14", false);
   lib.searchGlobal("apple", 1, results_);
   fs::remove(books_ + "/moje.mdb");
+  EXPECT_TRUE(messages_.messages.empty());
   lib.searchGlobal("lime", 1, results_);
   for (const std::string& r : results()) EXPECT_NE(r.rfind("2:", 0), 0u) << r;
+  lib.searchGlobal("lime", 1, results_);
+  lib.setDictionary("moje.mdb", false);
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_EQ(messages_.messages[0].rfind("Slovník moje.mdb nelze otevřít", 0), 0u)
+      << messages_.messages[0];
 }
 
 // A counter in the settings far beyond the names stored (a damaged or
