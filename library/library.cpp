@@ -100,7 +100,7 @@ void restoreUserPosition(clsUserDict& u, const std::string& name) {
 }
 
 // The texts the user sees when saving fails or files are left out.
-constexpr const char* kSettingsNotSaved = "Nastavení se nepodařilo uložit.";
+constexpr const char* kSettingsNotSaved = "Nastavení se nepodařilo uložit";
 
 std::string skippedLine(const SkippedDictionary& s) {
   const std::string name = getFileNameFromPath(s.path);
@@ -142,14 +142,21 @@ std::vector<Hit> fullTextHits(clsMediaView& t, const std::string& query,
 clsLibrary::clsLibrary() { readDirectories(); }
 
 clsLibrary::~clsLibrary() {
-  bool saved = releaseCatalogue(false);
-  saved = settings::storeLocalDirectoryIfMissing(localPath_) && saved;
-  saved = settings::storeShareDirectoryIfMissing(sharePath_) && saved;
-  if (!saved) tell(kSettingsNotSaved);
+  SettingsResult r = releaseCatalogue(false);
+  settings::addOutcome(r, settings::storeLocalDirectoryIfMissing(localPath_));
+  settings::addOutcome(r, settings::storeShareDirectoryIfMissing(sharePath_));
+  tellOutcome(r);
 }
 
 void clsLibrary::tell(const std::string& text) {
   if (messages_) messages_->showMessage(text);
+}
+
+bool clsLibrary::tellOutcome(const SettingsResult& r) {
+  // What the store says (a path, the system's reason) follows the sentence.
+  if (!r.ok) tell(std::string(kSettingsNotSaved) + ": " + r.error);
+  for (const std::string& notice : r.notices) tell("Nastavení: " + notice);
+  return r.ok;
 }
 
 void clsLibrary::readDirectories() {
@@ -183,31 +190,27 @@ FileStamp FileStamp::of(const std::string& path) {
   return f;
 }
 
-bool clsLibrary::storeState() {
-  bool ok = true;
+SettingsResult clsLibrary::storeState() {
+  SettingsResult r;
+  r.ok = true;
   for (DictionaryEntry& e : dicts_) {
     std::string name = getFileNameFromPath(e.path);
     if (e.dictType == kDictTitle && e.mediaView) {
       clsMediaView& t = *e.mediaView;
-      ok = settings::storeTitlePosition(name, t.indexWhere(), t.getVA(), t.getScroll(),
-                                        t.indexGetWheel()) &&
-           ok;
+      settings::addOutcome(r, settings::storeTitlePosition(name, t.indexWhere(), t.getVA(),
+                                                           t.getScroll(), t.indexGetWheel()));
     } else if (e.dictType == kDictUser && e.userDict) {
-      ok = settings::storeUserDictPosition(name, e.userDict->indexWhere()) && ok;
+      settings::addOutcome(r, settings::storeUserDictPosition(name, e.userDict->indexWhere()));
     }
   }
-  if (!currentName_.empty()) ok = settings::storeLastDict(currentName_) && ok;
-  return ok;
+  if (!currentName_.empty()) settings::addOutcome(r, settings::storeLastDict(currentName_));
+  return r;
 }
 
-bool clsLibrary::saveState() {
-  if (storeState()) return true;
-  tell(kSettingsNotSaved);
-  return false;
-}
+bool clsLibrary::saveState() { return tellOutcome(storeState()); }
 
-bool clsLibrary::releaseCatalogue(bool retain) {
-  const bool saved = storeState();
+SettingsResult clsLibrary::releaseCatalogue(bool retain) {
+  SettingsResult saved = storeState();
   retained_.clear();
   if (retain) {
     for (DictionaryEntry& e : dicts_)
@@ -218,9 +221,7 @@ bool clsLibrary::releaseCatalogue(bool retain) {
   return saved;
 }
 
-void clsLibrary::freeArray() {
-  if (!releaseCatalogue(false)) tell(kSettingsNotSaved);
-}
+void clsLibrary::freeArray() { tellOutcome(releaseCatalogue(false)); }
 
 bool clsLibrary::takeRetained(const std::string& path, int dictType, DictionaryEntry& out) {
   for (auto it = retained_.begin(); it != retained_.end(); ++it) {
@@ -234,7 +235,7 @@ bool clsLibrary::takeRetained(const std::string& path, int dictType, DictionaryE
 }
 
 int clsLibrary::Rescan(int mode) {
-  if (!releaseCatalogue(mode != 0)) tell(kSettingsNotSaved);
+  tellOutcome(releaseCatalogue(mode != 0));
   if (mode == 0) return 0;
   skipped_.clear();
   readDirectories();

@@ -36,6 +36,7 @@ class TitleDisplay;
 class clsMediaView;
 class clsUserDict;
 class clsGlobalResult;
+struct SettingsResult;
 
 enum DictType : int { kDictTitle = 1, kDictUser = 2 };
 
@@ -121,7 +122,8 @@ class clsLibrary {
   void freeArray();
   // Stores the position of every dictionary and the current dictionary's
   // name ("lastDict"). False when the settings store refused a write; the
-  // user has then been told through the message sink.
+  // user has then been told through the message sink ("Nastavení se
+  // nepodařilo uložit: " and the store's reason).
   bool saveState();
   // Adds a title: 0 when added, 1 when it cannot be opened or the catalogue
   // is full (the file is then listed in skipped()).
@@ -282,17 +284,20 @@ class clsLibrary {
   // The current user dictionary; nullptr when none is current.
   clsUserDict* currentUser();
   bool valid(int i) const { return i >= 0 && i < count(); }
-  // Stores every position and "lastDict"; false when a write failed.
-  bool storeState();
-  // Stores (as storeState, returning its result) and empties the catalogue;
+  // Stores every position and "lastDict"; the settings store's outcome.
+  SettingsResult storeState();
+  // Stores (as storeState, returning its outcome) and empties the catalogue;
   // with retain, the entries whose files were scanned wait in retained_.
-  bool releaseCatalogue(bool retain);
+  SettingsResult releaseCatalogue(bool retain);
   // An entry of the last catalogue for this unchanged file, or none.
   bool takeRetained(const std::string& path, int dictType, DictionaryEntry& out);
   // Appends a catalogue entry; the file it opened is the one scanned.
   void addEntry(DictionaryEntry e);
   // Tells the user (when a sink is joined).
   void tell(const std::string& text);
+  // Tells the user what went wrong in a settings write, and the store's
+  // notices; returns r.ok.
+  bool tellOutcome(const SettingsResult& r);
   // Tells the user which files the scan left out, and why.
   void reportSkipped();
   // Readies user dictionary i for a search or for becoming current: opens it

@@ -1,5 +1,7 @@
 #include "library/library_settings.h"
 
+#include <algorithm>
+
 #include "app/appdirs.h"
 #include "app/settings.h"
 #include "app/settings_catalog.h"
@@ -7,37 +9,50 @@
 namespace oru::settings {
 namespace {
 
+SettingsResult done() {
+  SettingsResult r;
+  r.ok = true;
+  return r;
+}
+
 // Writes a number unless the store holds that number already: saving the
 // positions of a whole catalogue then costs reads, not durable writes, when
-// nothing moved. True when the store holds the value afterwards.
-bool storeNumber(std::string_view section, const Key& key, int32_t value) {
+// nothing moved.
+SettingsResult storeNumber(std::string_view section, const Key& key, int32_t value) {
   RegKey k = regOpenKey(section);
   RegValue v;
   if (regQueryValue(k, key.name, v) == kRegSuccess) {
-    if (const int32_t* n = std::get_if<int32_t>(&v); n && *n == value) return true;
+    if (const int32_t* n = std::get_if<int32_t>(&v); n && *n == value) return done();
   }
-  return regWriteLong(section, key.name, value);
+  return writeSettingNumber(section, key.name, value);
 }
 
-bool storeText(std::string_view section, const Key& key, const std::string& value) {
+SettingsResult storeText(std::string_view section, const Key& key, const std::string& value) {
   RegKey k = regOpenKey(section);
   RegValue v;
   if (regQueryValue(k, key.name, v) == kRegSuccess) {
-    if (const std::string* s = std::get_if<std::string>(&v); s && *s == value) return true;
+    if (const std::string* s = std::get_if<std::string>(&v); s && *s == value) return done();
   }
-  return regWriteString(section, key.name, value);
+  return writeSettingText(section, key.name, value);
 }
 
-// A store that cannot be read is no place to write to: false.
-bool storeTextIfMissing(const Key& key, const std::string& value) {
+// A store that cannot be read is no place to write to: the write says why.
+SettingsResult storeTextIfMissing(const Key& key, const std::string& value) {
   RegKey k = regOpenKey(key.section);
   RegValue v;
-  if (!k.isOpen()) return false;
-  if (regQueryValue(k, key.name, v) != kRegNotFound) return true;
-  return regWriteString(key.section, key.name, value);
+  if (k.isOpen() && regQueryValue(k, key.name, v) != kRegNotFound) return done();
+  return writeSettingText(key.section, key.name, value);
 }
 
 }  // namespace
+
+void addOutcome(SettingsResult& into, SettingsResult next) {
+  if (!next.ok && into.ok) into.error = std::move(next.error);
+  into.ok = into.ok && next.ok;
+  for (std::string& n : next.notices)
+    if (std::find(into.notices.begin(), into.notices.end(), n) == into.notices.end())
+      into.notices.push_back(std::move(n));
+}
 
 bool historyEnabled() { return readFlag(kHistoryEnabled); }
 
@@ -45,15 +60,15 @@ std::string localDirectory() {
   return regReadString(kLocalDir.section, kLocalDir.name, booksDir());
 }
 std::string shareDirectory() { return readText(kShareDir); }
-bool storeLocalDirectoryIfMissing(const std::string& dir) {
+SettingsResult storeLocalDirectoryIfMissing(const std::string& dir) {
   return storeTextIfMissing(kLocalDir, dir);
 }
-bool storeShareDirectoryIfMissing(const std::string& dir) {
+SettingsResult storeShareDirectoryIfMissing(const std::string& dir) {
   return storeTextIfMissing(kShareDir, dir);
 }
 
 std::string lastDict() { return readText(kLastDict); }
-bool storeLastDict(const std::string& name) {
+SettingsResult storeLastDict(const std::string& name) {
   return storeText(kLastDict.section, kLastDict, name);
 }
 
@@ -67,17 +82,18 @@ std::string positionIndexName(const std::string& dictName) {
   return readText(positionSection(dictName), kIndex);
 }
 
-bool storeTitlePosition(const std::string& dictName, int32_t topicNo, int32_t va, int32_t scroll,
-                        const std::string& indexName) {
+SettingsResult storeTitlePosition(const std::string& dictName, int32_t topicNo, int32_t va,
+                                  int32_t scroll, const std::string& indexName) {
   const std::string section = positionSection(dictName);
   // Every value is tried, also after one failed.
-  bool ok = storeNumber(section, kTopicNo, topicNo);
-  ok = storeNumber(section, kVa, va) && ok;
-  ok = storeNumber(section, kScroll, scroll) && ok;
-  return storeText(section, kIndex, indexName) && ok;
+  SettingsResult r = storeNumber(section, kTopicNo, topicNo);
+  addOutcome(r, storeNumber(section, kVa, va));
+  addOutcome(r, storeNumber(section, kScroll, scroll));
+  addOutcome(r, storeText(section, kIndex, indexName));
+  return r;
 }
 
-bool storeUserDictPosition(const std::string& dictName, int32_t topicNo) {
+SettingsResult storeUserDictPosition(const std::string& dictName, int32_t topicNo) {
   return storeNumber(positionSection(dictName), kTopicNo, topicNo);
 }
 

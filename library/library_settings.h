@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
+
 namespace oru::settings {
 
 bool historyEnabled();
@@ -18,21 +20,26 @@ std::string localDirectory();
 std::string shareDirectory();
 // Stores a directory only when no value is stored yet, so a directory that
 // the options dialog stored meanwhile is never overwritten. The store
-// functions below return false when the settings store refused the write
-// (true when the value was there already).
-bool storeLocalDirectoryIfMissing(const std::string& dir);
-bool storeShareDirectoryIfMissing(const std::string& dir);
+// functions below give the settings store's outcome (ok without a write when
+// the value was there already).
+SettingsResult storeLocalDirectoryIfMissing(const std::string& dir);
+SettingsResult storeShareDirectoryIfMissing(const std::string& dir);
 
 std::string lastDict();
-bool storeLastDict(const std::string& name);
+SettingsResult storeLastDict(const std::string& name);
 
 // The position record of a dictionary ("Dictionaries\<name>\Position").
 // topicNo as stored, -1 when missing or not a number.
 int32_t positionTopicNo(const std::string& dictName);
 std::string positionIndexName(const std::string& dictName);  // default "0"
-bool storeTitlePosition(const std::string& dictName, int32_t topicNo, int32_t va, int32_t scroll,
-                        const std::string& indexName);
-bool storeUserDictPosition(const std::string& dictName, int32_t topicNo);
+SettingsResult storeTitlePosition(const std::string& dictName, int32_t topicNo, int32_t va,
+                                  int32_t scroll, const std::string& indexName);
+SettingsResult storeUserDictPosition(const std::string& dictName, int32_t topicNo);
+
+// Adds the outcome of a further write to into: not ok once one failed (the
+// first error is kept, as the later ones mostly repeat it), every notice
+// once.
+void addOutcome(SettingsResult& into, SettingsResult next);
 
 // Global search: stop at the first exact match (missing = no).
 bool stopIfMatch();

@@ -256,7 +256,6 @@ TEST_F(CatalogueTest, FilesThatDoNotOpenAreLeftOutAndReported) {
 // take are reported, not dropped.
 TEST_F(CatalogueTest, FailedSettingsWritesAreReported) {
   makeStandardBooks();
-  const std::string notSaved = "Nastavení se nepodařilo uložit.";
   const struct {
     const char* step;
     std::function<void()> run;
@@ -280,7 +279,11 @@ TEST_F(CatalogueTest, FailedSettingsWritesAreReported) {
     fs::remove(lock);
     fs::create_directory(lock);
     c.run();
-    EXPECT_EQ(messages_.messages, std::vector<std::string>{notSaved});
+    // One message, with the store's reason.
+    ASSERT_EQ(messages_.messages.size(), 1u);
+    EXPECT_EQ(messages_.messages[0].rfind("Nastavení se nepodařilo uložit: ", 0), 0u);
+    EXPECT_NE(messages_.messages[0].find("settings.reg.lock"), std::string::npos)
+        << messages_.messages[0];
     messages_.messages.clear();
   }
   fs::remove_all(lock);

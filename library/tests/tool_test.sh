@@ -49,7 +49,7 @@ rm "$books/bad.mdb"
 lock=$XDG_CONFIG_HOME/oru6/settings.reg.lock
 rm -f "$lock" && mkdir "$lock"
 out=$("$tool" lookup kůň --dict freedict-ces-eng.m14 2>&1) && fail "unsaved choice succeeded: $out"
-printf '%s\n' "$out" | grep -q "Nastavení se nepodařilo uložit." ||
+printf '%s\n' "$out" | grep -q "Nastavení se nepodařilo uložit: .*settings.reg.lock" ||
   fail "unsaved choice not reported: $out"
 [ "$(printf '%s\n' "$out" | grep -c "Nastavení")" = 1 ] || fail "reported more than once: $out"
 rmdir "$lock"
