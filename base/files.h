@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/status.h"
 
@@ -30,10 +31,26 @@ Status publishFile(const std::string& temp, const std::string& target, Replace r
 // Fsyncs a file's contents by path.
 Status syncFile(const std::string& path);
 
+// Writes bytes durably as the file path: to a temporary file beside it
+// (temporaryNameFor, created exclusively), given exactly mode, fsynced, then
+// published with publishFile(temp, path, replace). With Replace::kAllowed an
+// existing file (or symbolic link) at path is replaced in one step, so a
+// reader sees the old or the new contents, never a mix; with Replace::kNever
+// an existing path fails with code EEXIST. On failure path is as it was and
+// the temporary file is gone.
+Status writeFileDurably(const std::string& path, std::string_view bytes, Replace replace,
+                        unsigned mode = 0600);
+
+// Creates the directory dir and its missing parents with mode (less the
+// umask), fsyncing each directory that receives a new entry. Succeeds when
+// dir is a directory afterwards, also one made meanwhile by another process.
+Status makeDirectories(const std::string& dir, unsigned mode = 0700);
+
 // Reads a whole regular file, refusing more than limit bytes (checked while
 // reading, so /dev/zero or a growing file cannot exhaust memory) and special
-// files that could block (FIFOs, sockets, devices, directories). The
-// message says which and why.
+// files that could block (FIFOs, sockets, devices, directories): opening
+// never waits. A missing file is notFound; otherwise the message says which
+// file and why (e.g. "<path> is a FIFO, not a regular file").
 Status readFileLimited(const std::string& path, std::uint64_t limit, std::string& out);
 
 // True when err (an errno value) means the disk or the quota is full.

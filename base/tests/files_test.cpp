@@ -1,8 +1,15 @@
 #include "base/files.h"
 
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include "testsupport/scratch_dir.h"
 
@@ -33,6 +40,83 @@ TEST_F(FilesTest, PublishNeverReplacesAnExistingFileUnlessAllowed) {
   EXPECT_EQ(readFile(target), "forced");
 }
 
+// The written file has exactly the contents and mode asked for; a file
+// already there is replaced (or, with kNever, kept); a symbolic link is
+// replaced itself, never its target; no temporary file stays behind.
+TEST_F(FilesTest, DurableWriteReplacesOrRefuses) {
+  const std::string target = path("settings.reg");
+  const mode_t oldMask = ::umask(077);
+  const Status first = files::writeFileDurably(target, "one", files::Replace::kAllowed, 0644);
+  ::umask(oldMask);
+  ASSERT_TRUE(first) << first.message();
+  EXPECT_EQ(readFile(target), "one");
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);  // the umask does not narrow it
+
+  ASSERT_TRUE(files::writeFileDurably(target, std::string(100000, 'x'), files::Replace::kAllowed));
+  EXPECT_EQ(readFile(target), std::string(100000, 'x'));
+  ASSERT_TRUE(files::writeFileDurably(target, "", files::Replace::kAllowed));
+  EXPECT_EQ(readFile(target), "");
+
+  const Status refused = files::writeFileDurably(target, "two", files::Replace::kNever);
+  EXPECT_EQ(refused.code(), EEXIST);
+  EXPECT_EQ(readFile(target), "");
+  ASSERT_TRUE(files::writeFileDurably(path("new"), "two", files::Replace::kNever));
+  EXPECT_EQ(readFile(path("new")), "two");
+
+  writeFile(path("elsewhere"), "kept");
+  std::filesystem::create_symlink(path("elsewhere"), path("link"));
+  ASSERT_TRUE(files::writeFileDurably(path("link"), "three", files::Replace::kAllowed));
+  EXPECT_FALSE(std::filesystem::is_symlink(path("link")));
+  EXPECT_EQ(readFile(path("link")), "three");
+  EXPECT_EQ(readFile(path("elsewhere")), "kept");
+
+  EXPECT_TRUE(
+      files::writeFileDurably(path("no/such/dir"), "x", files::Replace::kAllowed).isFailed());
+  for (const auto& e : std::filesystem::directory_iterator(dir()))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+// A write that fails half way (a file size limit stands in for a full disk)
+// leaves the old file as it was and no temporary file.
+TEST_F(FilesTest, FailedDurableWriteLeavesTheOldFile) {
+  const std::string target = path("settings.reg");
+  writeFile(target, "old");
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const Status st =
+        files::writeFileDurably(target, std::string(10000, 'x'), files::Replace::kAllowed);
+    ::_exit(st.isFailed() && st.code() == EFBIG ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(readFile(target), "old");
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir())) ++files;
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(FilesTest, MakeDirectoriesCreatesTheMissingPath) {
+  const std::string deep = path("a/b/c");
+  ASSERT_TRUE(files::makeDirectories(deep));
+  EXPECT_TRUE(std::filesystem::is_directory(deep));
+  struct stat st {};
+  ASSERT_EQ(::stat(path("a").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_TRUE(files::makeDirectories(deep));  // already there
+
+  writeFile(path("file"), "in the way");
+  EXPECT_TRUE(files::makeDirectories(path("file")).isFailed());
+  EXPECT_TRUE(files::makeDirectories(path("file/sub")).isFailed());
+  EXPECT_EQ(readFile(path("file")), "in the way");
+}
+
 TEST_F(FilesTest, ReadIsBoundedAndRefusesSpecialFiles) {
   std::string out;
   writeFile(path("small"), "12345");
@@ -42,12 +126,28 @@ TEST_F(FilesTest, ReadIsBoundedAndRefusesSpecialFiles) {
   EXPECT_TRUE(out.empty());
   EXPECT_TRUE(files::readFileLimited(path("missing"), 10, out).isNotFound());
 
-  // A FIFO without a writer would block a plain open forever.
+  // A FIFO without a writer would block a plain open forever; a device that
+  // never ends must be refused, not read until memory runs out. The message
+  // names what is in the way.
   ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
-  EXPECT_TRUE(files::readFileLimited(path("fifo"), 10, out).isFailed());
-  EXPECT_TRUE(files::readFileLimited(dir().string(), 10, out).isFailed());
-  // A device that never ends is refused, not read until memory runs out.
-  EXPECT_TRUE(files::readFileLimited("/dev/zero", 1 << 20, out).isFailed());
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string sockPath = path("sock");
+  ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+  std::memcpy(addr.sun_path, sockPath.c_str(), sockPath.size() + 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ::close(sock);
+  const std::pair<std::string, const char*> special[] = {{path("fifo"), "is a FIFO"},
+                                                         {sockPath, "is a socket"},
+                                                         {dir().string(), "is a directory"},
+                                                         {"/dev/zero", "is a device"}};
+  for (const auto& [file, says] : special) {
+    const Status st = files::readFileLimited(file, 1 << 20, out);
+    EXPECT_TRUE(st.isFailed()) << file;
+    EXPECT_NE(st.message().find(says), std::string::npos) << st.message();
+  }
 }
 
 TEST(Files, DirectoryOf) {
