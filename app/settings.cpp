@@ -14,6 +14,8 @@
 #include "app/filename.h"
 #include "app/reg_export.h"
 #include "app/settings_store.h"
+#include "base/files.h"
+#include "base/status.h"
 
 namespace oru {
 namespace {
@@ -321,9 +323,7 @@ bool regSetAutostart(bool enable, std::string command) {
   if (command.empty()) return false;
   for (char c : command)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-  std::string error;
-  const std::string dir = path.substr(0, path.rfind('/'));
-  if (!settings_store::makeDirectories(dir, error)) return false;
+  if (!files::makeDirectories(files::directoryOf(path))) return false;
   std::string entry =
       "[Desktop Entry]\n"
       "Type=Application\n"
@@ -334,7 +334,7 @@ bool regSetAutostart(bool enable, std::string command) {
       "\n"
       "Terminal=false\n"
       "X-GNOME-Autostart-enabled=true\n";
-  return settings_store::writeFileAtomically(path, entry, 0644, error);
+  return files::writeFileDurably(path, entry, files::Replace::kAllowed, 0644).isOk();
 }
 
 std::string valueListItemName(std::string_view prefix, std::size_t i) {
@@ -440,8 +440,10 @@ bool writeValueList(const settings::ValueList& list, const std::vector<std::stri
 ImportResult importSettings(const std::string& regFile) {
   ImportResult r;
   std::string bytes;
-  bool missing = false;
-  if (!settings_store::readRegularFile(regFile, bytes, r.error, missing, kMaxImportBytes)) return r;
+  if (const Status read = files::readFileLimited(regFile, kMaxImportBytes, bytes); !read) {
+    r.error = read.message();
+    return r;
+  }
   auto exp = settings_file::parseRegExport(bytes);
   r.encoding = exp.encoding;
   r.otherKeys = exp.otherKeys;

@@ -65,20 +65,4 @@ struct Updated {
 [[nodiscard]] Updated updateSettings(
     const std::string& path, const std::function<bool(settings_file::SettingsData&)>& change);
 
-// Reads the whole regular file at `path` without waiting on a FIFO or device.
-// Returns false with `error` set when it is missing (missing = true), not a
-// regular file, or cannot be read; `maxBytes` bounds the size accepted.
-[[nodiscard]] bool readRegularFile(const std::string& path, std::string& out, std::string& error,
-                                   bool& missing, std::size_t maxBytes = SIZE_MAX);
-
-// Creates a directory and its missing parents (mode 0700). True when `dir`
-// is a directory afterwards.
-[[nodiscard]] bool makeDirectories(const std::string& dir, std::string& error);
-
-// Writes bytes to a temporary file beside `path`, flushes it, gives it `mode`,
-// renames it over `path` and flushes the directory. On failure `path` is as it
-// was and the temporary file is gone.
-[[nodiscard]] bool writeFileAtomically(const std::string& path, const std::string& bytes,
-                                       unsigned mode, std::string& error);
-
 }  // namespace oru::settings_store

@@ -21,7 +21,7 @@
 #include "app/appdirs.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
-#include "app/settings_store.h"
+#include "base/files.h"
 
 namespace {
 
@@ -53,10 +53,10 @@ class Store {
       }
       data.section(sections[static_cast<std::size_t>(i) % sections.size()]).set(std::move(v));
     }
-    std::string error;
-    if (!oru::settings_store::makeDirectories(oru::configDir(), error) ||
-        !oru::settings_store::writeFileAtomically(
-            oru::settingsPath(), oru::settings_file::serializeSettings(data), 0600, error))
+    if (!oru::files::makeDirectories(oru::configDir()) ||
+        !oru::files::writeFileDurably(oru::settingsPath(),
+                                      oru::settings_file::serializeSettings(data),
+                                      oru::files::Replace::kAllowed))
       std::abort();
   }
   ~Store() { fs::remove_all(dir_); }
@@ -117,9 +117,8 @@ void BM_DiskFloorDurableReplace(benchmark::State& state) {
     while (f && (n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
     if (f) std::fclose(f);
   }
-  std::string error;
   for (auto _ : state) {
-    if (!oru::settings_store::writeFileAtomically(path, bytes, 0600, error))
+    if (!oru::files::writeFileDurably(path, bytes, oru::files::Replace::kAllowed))
       state.SkipWithError("write failed");
   }
 }
