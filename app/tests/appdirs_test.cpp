@@ -5,14 +5,14 @@
 
 #include <filesystem>
 
-#include "temp_env.h"
+#include "xdg_env.h"
 
 namespace oru {
 namespace {
 
 namespace fs = std::filesystem;
 
-class AppDirsTest : public testing::TempEnvTest {};
+class AppDirsTest : public testing::XdgEnvTest {};
 
 TEST_F(AppDirsTest, AppDirIsTheDirectoryOfThisExecutable) {
   const std::string exe = appPath();

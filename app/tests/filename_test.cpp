@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
+
+#include "testsupport/scratch_dir.h"
 
 namespace oru {
 namespace {
@@ -84,27 +84,16 @@ TEST(Filename, WindowsPathText) {
   }
 }
 
-class FileExistsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string tmpl = ::testing::TempDir() + "filename_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
-  }
-  std::string dir_;
-};
+class FileExistsTest : public testing::ScratchDirTest {};
 
 TEST_F(FileExistsTest, OnlyReadableRegularFiles) {
-  const std::string file = dir_ + "/a.m14";
-  std::ofstream(file) << "x";
-  const std::string fifo = dir_ + "/pipe";
+  const std::string file = path("a.m14");
+  testing::writeFile(file, "x");
+  const std::string fifo = path("pipe");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_TRUE(fileExists(file));
-  EXPECT_FALSE(fileExists(dir_));
-  EXPECT_FALSE(fileExists(dir_ + "/missing.m14"));
+  EXPECT_FALSE(fileExists(dir().string()));
+  EXPECT_FALSE(fileExists(path("missing.m14")));
   EXPECT_FALSE(fileExists(""));
   EXPECT_FALSE(fileExists(fifo));  // and does not wait for a writer
   EXPECT_FALSE(fileExists(file + std::string("\0x", 2)));
@@ -112,8 +101,8 @@ TEST_F(FileExistsTest, OnlyReadableRegularFiles) {
 
 TEST_F(FileExistsTest, UnreadableFileDoesNotExist) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-  const std::string file = dir_ + "/secret";
-  std::ofstream(file) << "x";
+  const std::string file = path("secret");
+  testing::writeFile(file, "x");
   ASSERT_EQ(chmod(file.c_str(), 0), 0);
   EXPECT_FALSE(fileExists(file));
 }

@@ -7,7 +7,7 @@
 #include "app/appdirs.h"
 #include "app/reg_export.h"
 #include "app/settings.h"
-#include "temp_env.h"
+#include "xdg_env.h"
 
 namespace oru::settings_file {
 namespace {
@@ -328,7 +328,7 @@ TEST(RegExport, RefusesFilesThatAreNotExports) {
   }
 }
 
-class ImportTest : public testing::TempEnvTest {};
+class ImportTest : public testing::XdgEnvTest {};
 
 TEST_F(ImportTest, MergesIntoTheStoreAndLeavesWindowsPathsOut) {
   ASSERT_TRUE(regWriteString("Status", "mode", "top"));

@@ -17,7 +17,7 @@
 
 #include "app/appdirs.h"
 #include "app/settings_catalog.h"
-#include "temp_env.h"
+#include "xdg_env.h"
 
 namespace oru {
 namespace {
@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using testing::readFile;
 using testing::writeFile;
 
-class SettingsTest : public testing::TempEnvTest {
+class SettingsTest : public testing::XdgEnvTest {
  protected:
   std::string settingsFile() const { return config_ + "/oru6/settings.reg"; }
   // Puts raw bytes in the settings file.
@@ -372,7 +372,7 @@ TEST_F(SettingsTest, EmptyFileAndCrlfFileAreFine) {
 // defaults at once (never waits for a FIFO writer), is never replaced, and
 // every read check and write says so. Run in a child with an alarm: before
 // the fix opening the FIFO blocked forever.
-TEST_F(SettingsTest, SpecialFileInPlaceOfTheFileReadsAsDefaultsWithoutWaiting) {
+TEST_F(SettingsTest, SpecialFileReadsAsDefaultsAtOnce) {
   const struct {
     const char* what;
     std::function<void(const std::string&)> make;

@@ -135,7 +135,7 @@ TEST_F(FilesTest, ReadIsBoundedAndRefusesSpecialFiles) {
   sockaddr_un addr{};
   addr.sun_family = AF_UNIX;
   const std::string sockPath = path("sock");
-  ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+  ASSERT_LT(sockPath.size(), sizeof addr.sun_path);  // a short test name keeps it short
   std::memcpy(addr.sun_path, sockPath.c_str(), sockPath.size() + 1);
   ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
   ::close(sock);
