@@ -66,21 +66,14 @@ bool hexString(std::string_view bytes, bool ansi, std::string& out) {
 // trailing '\' outside a key line). Each carries the number of its first line.
 std::vector<std::pair<int, std::string>> logicalLines(std::string_view t) {
   std::vector<std::pair<int, std::string>> lines;
-  std::size_t pos = 0;
-  int lineNo = 0;
+  LineReader reader(t);
+  std::string_view line;
   bool continuing = false;
-  while (pos < t.size()) {
-    auto nl = t.find('\n', pos);
-    if (nl == std::string_view::npos) nl = t.size();
-    std::string_view line = t.substr(pos, nl - pos);
-    pos = nl + 1;
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    line = trimSpaces(line);
+  while (reader.next(line)) {
     if (continuing) {
       lines.back().second.append(line);
     } else {
-      lines.emplace_back(lineNo, std::string(line));
+      lines.emplace_back(reader.number(), std::string(line));
     }
     std::string& cur = lines.back().second;
     continuing = !cur.empty() && cur.back() == '\\' && cur[0] != '[';

@@ -32,6 +32,32 @@ std::string_view trimSpaces(std::string_view s);
 bool startsWith(std::string_view s, std::string_view prefix);
 bool asciiEqualNoCase(std::string_view a, std::string_view b);
 
+// Walks registry text line by line: "\n" or "\r\n" ends a line, and each line
+// comes trimmed with its number (counting from 1).
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : text_(text) {}
+  // The next line; false at the end of the text.
+  bool next(std::string_view& line) {
+    if (pos_ >= text_.size()) return false;
+    std::size_t end = text_.find('\n', pos_);
+    if (end == std::string_view::npos) end = text_.size();
+    line = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    ++number_;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    line = trimSpaces(line);
+    return true;
+  }
+  // The number of the line that next() returned last.
+  int number() const { return number_; }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  int number_ = 0;
+};
+
 // A key line: "[" key "]" or, Lenient only, "[-" key "]".
 struct KeyLine {
   bool underRoot = false;  // the key is kRootKey or below it

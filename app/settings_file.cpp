@@ -59,16 +59,10 @@ ParseResult parseSettingsText(std::string_view text, std::optional<std::string_v
   KeyLine key;
   ValueLine vl;
   std::string error;
-  int lineNo = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    auto nl = text.find('\n', pos);
-    if (nl == std::string_view::npos) nl = text.size();
-    std::string_view line = text.substr(pos, nl - pos);
-    pos = nl + 1;
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    line = trimSpaces(line);
+  LineReader reader(text);
+  std::string_view line;
+  while (reader.next(line)) {
+    const int lineNo = reader.number();
     if (line.empty()) continue;
     sawLine = true;
     if (!allValid && !utf8::isValid(line)) {
