@@ -1,24 +1,24 @@
 #include "memo/memo_store.h"
 
 #include <fcntl.h>
-#include <sqlite3.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <memory>
-#include <string_view>
 
+#include "base/files.h"
 #include "lang/collation.h"
+#include "sqlite/sqlite.h"
 
 namespace oru {
 namespace {
 
 constexpr int kApplicationId = 0x4F52555A;  // "ORUZ": marks a Zoruvur store
 constexpr int kBusyTimeoutMs = 2000;
-constexpr const char* kCollation = "oru_cs";
 
+// The text columns carry the collation "oru_cs", the name under which
+// sql::registerCollation registers the Czech keyword collation.
 constexpr const char* kSchema =
     "PRAGMA application_id = 1330795866;"  // kApplicationId
     "CREATE TABLE Memo ("
@@ -32,18 +32,8 @@ static_assert(kApplicationId == 1330795866);
 // The columns every operation relies on; preparing this proves the schema.
 constexpr const char* kProbe = "SELECT Id, \"From\", \"To\", Dict, Valid FROM Memo LIMIT 0";
 
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Db = std::unique_ptr<sqlite3, DbCloser>;
-
-struct StmtFinalizer {
-  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-};
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
-
 MemoStatus fromSqlite(int rc) {
-  switch (rc & 0xff) {
+  switch (sql::primary(rc)) {
     case SQLITE_OK:
     case SQLITE_DONE:
     case SQLITE_ROW:
@@ -64,23 +54,11 @@ MemoStatus fromSqlite(int rc) {
   }
 }
 
-int collate(void* ctx, int n1, const void* a, int n2, const void* b) {
-  const auto* c = static_cast<const KeywordCollator*>(ctx);
-  return c->compare(std::string_view(static_cast<const char*>(a), static_cast<size_t>(n1)),
-                    std::string_view(static_cast<const char*>(b), static_cast<size_t>(n2)));
-}
-
-void destroyCollator(void* ctx) { delete static_cast<KeywordCollator*>(ctx); }
-
-// Registers the Czech collation; SQLite owns the collator from here on (and
-// does not call the destructor when registration fails, so we do).
-int registerCollation(sqlite3* db) {
-  std::unique_ptr<KeywordCollator> c = KeywordCollator::forLanguage("Czech");
-  if (!c) return SQLITE_NOMEM;
-  KeywordCollator* raw = c.release();
-  int rc = sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, raw, collate, destroyCollator);
-  if (rc != SQLITE_OK) delete raw;
-  return rc;
+// Registers the Czech collation of the text columns on db.
+int registerCzech(sqlite3* db) {
+  std::unique_ptr<KeywordCollator> czech = KeywordCollator::forLanguage("Czech");
+  if (!czech) return SQLITE_NOMEM;
+  return sql::registerCollation(db, *czech);
 }
 
 bool fileIsThere(const std::string& path, int* err) {
@@ -91,13 +69,12 @@ bool fileIsThere(const std::string& path, int* err) {
 }
 
 // Opens an existing store (never creates a file) and checks its schema.
-MemoStatus openStore(const std::string& path, bool writable, Db& out) {
-  sqlite3* raw = nullptr;
-  int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
-  Db db(raw);
+MemoStatus openStore(const std::string& path, bool writable, sql::Db& out) {
+  sql::Db db;
+  const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
+  int rc = db.open(path, flags);
   if (rc != SQLITE_OK) {
-    if ((rc & 0xff) == SQLITE_CANTOPEN) {
+    if (sql::primary(rc) == SQLITE_CANTOPEN) {
       int err = 0;
       return fileIsThere(path, &err) ? MemoStatus::kNotAStore : MemoStatus::kMissing;
     }
@@ -105,73 +82,48 @@ MemoStatus openStore(const std::string& path, bool writable, Db& out) {
   }
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   sqlite3_extended_result_codes(db.get(), 1);
-  rc = registerCollation(db.get());
-  if (rc != SQLITE_OK) return MemoStatus::kIoError;
-  sqlite3_stmt* probe = nullptr;
-  rc = sqlite3_prepare_v2(db.get(), kProbe, -1, &probe, nullptr);
-  Stmt guard(probe);
-  if (rc != SQLITE_OK) return fromSqlite(rc);
+  if (registerCzech(db.get()) != SQLITE_OK) return MemoStatus::kIoError;
+  {
+    sql::Stmt probe(db.get(), kProbe);
+    if (!probe.ok()) return fromSqlite(probe.rc());
+  }
   if (writable) {
-    rc = sqlite3_exec(db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    rc = db.exec("PRAGMA synchronous = FULL");
     if (rc != SQLITE_OK) return fromSqlite(rc);
   }
   out = std::move(db);
   return MemoStatus::kOk;
 }
 
-MemoStatus prepare(sqlite3* db, const char* sql, Stmt& out) {
-  sqlite3_stmt* s = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-  out.reset(s);
-  return fromSqlite(rc);
-}
-
-MemoStatus bindText(sqlite3_stmt* s, int i, const std::string& v) {
-  return fromSqlite(
-      sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
-}
-
 // Runs a one-row change; kNotFound when no row was touched.
-MemoStatus runChange(sqlite3* db, sqlite3_stmt* s) {
-  int rc = sqlite3_step(s);
+MemoStatus runChange(const sql::Db& db, sql::Stmt& st) {
+  const int rc = st.step();
   if (rc != SQLITE_DONE) return fromSqlite(rc);
-  return sqlite3_changes(db) == 0 ? MemoStatus::kNotFound : MemoStatus::kOk;
+  return db.changes() == 0 ? MemoStatus::kNotFound : MemoStatus::kOk;
 }
 
-std::string columnText(sqlite3_stmt* s, int i) {
-  const unsigned char* p = sqlite3_column_text(s, i);
-  return p ? std::string(reinterpret_cast<const char*>(p),
-                         static_cast<size_t>(sqlite3_column_bytes(s, i)))
-           : std::string();
+// Opens the store for writing and runs one change on it.
+template <typename Bind>
+MemoStatus changeOneRow(const std::string& path, const char* sqlText, Bind bind) {
+  sql::Db db;
+  MemoStatus st = openStore(path, true, db);
+  if (st != MemoStatus::kOk) return st;
+  sql::Stmt s(db.get(), sqlText);
+  bind(s);
+  return runChange(db, s);
 }
 
-void syncDirectoryOf(const std::string& path) {
-  std::string dir =
-      path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
-  if (dir.empty()) dir = ".";
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
-// Moves tmp to path unless path exists; never replaces a file.
-MemoStatus publish(const std::string& tmp, const std::string& path) {
-  if (::link(tmp.c_str(), path.c_str()) == 0) {
-    ::unlink(tmp.c_str());
-    return MemoStatus::kOk;
-  }
-  if (errno == EEXIST) {
-    ::unlink(tmp.c_str());
-    return MemoStatus::kExists;
-  }
-  // File systems without hard links: an exclusive rename does the same.
-  if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
-    return MemoStatus::kOk;
-  MemoStatus st = errno == EEXIST ? MemoStatus::kExists : MemoStatus::kIoError;
-  ::unlink(tmp.c_str());
-  return st;
+// Builds an empty store in the file temp (which exists and is empty).
+MemoStatus buildEmptyStore(const std::string& temp) {
+  sql::Db db;
+  int rc = db.open(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+  if (rc == SQLITE_OK) rc = registerCzech(db.get());
+  if (rc == SQLITE_OK) rc = db.exec("PRAGMA synchronous = FULL");
+  if (rc == SQLITE_OK) rc = db.exec(kSchema);
+  // Every statement above committed with a sync; closing checks that nothing
+  // is left open.
+  if (rc == SQLITE_OK) rc = db.close();
+  return rc == SQLITE_OK ? MemoStatus::kOk : MemoStatus::kIoError;
 }
 
 }  // namespace
@@ -204,7 +156,7 @@ std::string memoPathIn(const std::string& booksDir) {
 }
 
 bool MemoStore::exists() const {
-  Db db;
+  sql::Db db;
   return openStore(path_, false, db) == MemoStatus::kOk;
 }
 
@@ -213,32 +165,26 @@ MemoStatus MemoStore::create() const {
   if (fileIsThere(path_, &err)) return MemoStatus::kExists;
   if (err != ENOENT) return MemoStatus::kIoError;
 
-  std::string tmp = path_ + ".tmp-XXXXXX";
-  int fd = ::mkstemp(tmp.data());
+  // Built beside its final name, then linked there only if that is free.
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    tmp = files::temporaryNameFor(path_);
+    // Created like any new file (mode 0666 less the umask), exclusively.
+    fd = ::open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return MemoStatus::kIoError;
+  }
   if (fd < 0) return MemoStatus::kIoError;
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
   ::close(fd);
 
-  MemoStatus st = MemoStatus::kIoError;
-  {
-    sqlite3* raw = nullptr;
-    int rc =
-        sqlite3_open_v2(tmp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    Db db(raw);
-    if (rc == SQLITE_OK) rc = registerCollation(db.get());
-    if (rc == SQLITE_OK)
-      rc = sqlite3_exec(db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db.get(), kSchema, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK && sqlite3_close(db.release()) == SQLITE_OK) st = MemoStatus::kOk;
+  MemoStatus st = buildEmptyStore(tmp);
+  if (st == MemoStatus::kOk) {
+    const Status published = files::publishFile(tmp, path_, files::Replace::kNever);
+    st = published              ? MemoStatus::kOk
+         : published.code() == EEXIST ? MemoStatus::kExists
+                                      : MemoStatus::kIoError;
   }
-  if (st != MemoStatus::kOk) {
-    ::unlink(tmp.c_str());
-    return st;
-  }
-  st = publish(tmp, path_);
-  if (st == MemoStatus::kOk) syncDirectoryOf(path_);
+  for (const char* side : {"", "-journal"}) ::unlink((tmp + side).c_str());
   return st;
 }
 
@@ -251,17 +197,13 @@ MemoStatus MemoStore::add(const std::string& keyword, const std::string& body,
     // Someone else may have created it in between; then use theirs.
     if (st != MemoStatus::kOk && st != MemoStatus::kExists) return st;
   }
-  Db db;
+  sql::Db db;
   MemoStatus st = openStore(path_, true, db);
   if (st != MemoStatus::kOk) return st;
-  Stmt s;
-  st = prepare(db.get(), "INSERT INTO Memo (\"From\", \"To\", Dict, Valid) VALUES (?1, ?2, ?3, 1)",
-               s);
-  if (st != MemoStatus::kOk) return st;
-  if ((st = bindText(s.get(), 1, keyword)) != MemoStatus::kOk) return st;
-  if ((st = bindText(s.get(), 2, body)) != MemoStatus::kOk) return st;
-  if ((st = bindText(s.get(), 3, dictName)) != MemoStatus::kOk) return st;
-  int rc = sqlite3_step(s.get());
+  sql::Stmt s(db.get(),
+              "INSERT INTO Memo (\"From\", \"To\", Dict, Valid) VALUES (?1, ?2, ?3, 1)");
+  s.bind(1, keyword).bind(2, body).bind(3, dictName);
+  const int rc = s.step();
   if (rc != SQLITE_DONE) return fromSqlite(rc);
   if (newId) *newId = sqlite3_last_insert_rowid(db.get());
   return MemoStatus::kOk;
@@ -269,25 +211,21 @@ MemoStatus MemoStore::add(const std::string& keyword, const std::string& body,
 
 MemoStatus MemoStore::list(bool validOnly, std::vector<MemoRow>& out) const {
   out.clear();
-  Db db;
+  sql::Db db;
   MemoStatus st = openStore(path_, false, db);
   if (st != MemoStatus::kOk) return st;
-  Stmt s;
-  st = prepare(db.get(),
-               validOnly
-                   ? "SELECT Id, \"From\", \"To\", Dict, Valid FROM Memo WHERE Valid = 1"
-                     " ORDER BY \"From\", Id"
-                   : "SELECT Id, \"From\", \"To\", Dict, Valid FROM Memo ORDER BY \"From\", Id",
-               s);
-  if (st != MemoStatus::kOk) return st;
+  sql::Stmt s(db.get(),
+              validOnly ? "SELECT Id, \"From\", \"To\", Dict, Valid FROM Memo WHERE Valid = 1"
+                          " ORDER BY \"From\", Id"
+                        : "SELECT Id, \"From\", \"To\", Dict, Valid FROM Memo ORDER BY \"From\", Id");
   int rc;
-  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+  while ((rc = s.step()) == SQLITE_ROW) {
     MemoRow r;
-    r.id = sqlite3_column_int64(s.get(), 0);
-    r.from = columnText(s.get(), 1);
-    r.to = columnText(s.get(), 2);
-    r.dict = columnText(s.get(), 3);
-    r.valid = sqlite3_column_int(s.get(), 4) == 1;
+    r.id = s.int64(0);
+    r.from = s.text(1);
+    r.to = s.text(2);
+    r.dict = s.text(3);
+    r.valid = s.int64(4) == 1;
     out.push_back(std::move(r));
   }
   if (rc != SQLITE_DONE) {
@@ -299,39 +237,19 @@ MemoStatus MemoStore::list(bool validOnly, std::vector<MemoRow>& out) const {
 
 MemoStatus MemoStore::update(int64_t id, const std::string& keyword,
                              const std::string& body) const {
-  Db db;
-  MemoStatus st = openStore(path_, true, db);
-  if (st != MemoStatus::kOk) return st;
-  Stmt s;
-  if ((st = prepare(db.get(), "UPDATE Memo SET \"From\" = ?1, \"To\" = ?2 WHERE Id = ?3", s)) !=
-      MemoStatus::kOk)
-    return st;
-  if ((st = bindText(s.get(), 1, keyword)) != MemoStatus::kOk) return st;
-  if ((st = bindText(s.get(), 2, body)) != MemoStatus::kOk) return st;
-  sqlite3_bind_int64(s.get(), 3, id);
-  return runChange(db.get(), s.get());
+  return changeOneRow(path_, "UPDATE Memo SET \"From\" = ?1, \"To\" = ?2 WHERE Id = ?3",
+                      [&](sql::Stmt& s) { s.bind(1, keyword).bind(2, body).bind(3, id); });
 }
 
 MemoStatus MemoStore::setValid(int64_t id, bool valid) const {
-  Db db;
-  MemoStatus st = openStore(path_, true, db);
-  if (st != MemoStatus::kOk) return st;
-  Stmt s;
-  if ((st = prepare(db.get(), "UPDATE Memo SET Valid = ?1 WHERE Id = ?2", s)) != MemoStatus::kOk)
-    return st;
-  sqlite3_bind_int(s.get(), 1, valid ? 1 : 0);
-  sqlite3_bind_int64(s.get(), 2, id);
-  return runChange(db.get(), s.get());
+  return changeOneRow(path_, "UPDATE Memo SET Valid = ?1 WHERE Id = ?2", [&](sql::Stmt& s) {
+    s.bind(1, int64_t{valid ? 1 : 0}).bind(2, id);
+  });
 }
 
 MemoStatus MemoStore::remove(int64_t id) const {
-  Db db;
-  MemoStatus st = openStore(path_, true, db);
-  if (st != MemoStatus::kOk) return st;
-  Stmt s;
-  if ((st = prepare(db.get(), "DELETE FROM Memo WHERE Id = ?1", s)) != MemoStatus::kOk) return st;
-  sqlite3_bind_int64(s.get(), 1, id);
-  return runChange(db.get(), s.get());
+  return changeOneRow(path_, "DELETE FROM Memo WHERE Id = ?1",
+                      [&](sql::Stmt& s) { s.bind(1, id); });
 }
 
 }  // namespace oru

@@ -1,5 +1,6 @@
 #include "userdict/database.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/files.h"
 #include "userdict/format.h"
 
 namespace oru::userdict_internal {
@@ -47,23 +49,18 @@ constexpr std::array<const char*, 5> kDictFields = {"From", "To", "Opt", "Rem", 
 constexpr int kApplicationId = 0x4F525544;  // "ORUD"
 constexpr int kFormatVersion = 1;
 
-int compareCallback(void* arg, int na, const void* a, int nb, const void* b) {
-  const auto* c = static_cast<const KeywordCollator*>(arg);
-  return c->compare(std::string_view(static_cast<const char*>(a), static_cast<size_t>(na)),
-                    std::string_view(static_cast<const char*>(b), static_cast<size_t>(nb)));
+Status failedWith(int status, std::string message) {
+  return Status::failed(std::move(message), status);
 }
 
-void destroyCallback(void* arg) { delete static_cast<KeywordCollator*>(arg); }
-
 // Column names of table, in order (empty if the table does not exist).
-int columnsOf(sqlite3* db, const char* table, std::vector<std::string>& names) {
+Status columnsOf(sqlite3* db, const char* table, std::vector<std::string>& names) {
   names.clear();
   sql::Stmt st(db, "SELECT name FROM pragma_table_info(?1)");
-  if (!st.ok()) return st.rc();
   st.bind(1, table);
   int rc;
   while ((rc = st.step()) == SQLITE_ROW) names.push_back(st.text(0));
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  return rc == SQLITE_DONE ? Status::ok() : sqlFailure(db, rc);
 }
 
 bool sameNames(const std::vector<std::string>& have, const char* const* want, size_t n) {
@@ -73,25 +70,29 @@ bool sameNames(const std::vector<std::string>& have, const char* const* want, si
   return true;
 }
 
-// True when Dict has a unique index on exactly the column From.
-int hasUniqueKeywordIndex(sqlite3* db, bool& found) {
-  found = false;
+// found: Dict has a unique index on exactly the column From.
+Status hasUniqueKeywordIndex(sqlite3* db, bool& found) {
   sql::Stmt st(db,
                "SELECT 1 FROM pragma_index_list('Dict') AS l "
                "WHERE l.\"unique\" = 1 AND (SELECT count(*) FROM pragma_index_info(l.name)) = 1 "
                "AND (SELECT name FROM pragma_index_info(l.name)) = 'From' COLLATE NOCASE");
-  if (!st.ok()) return st.rc();
   const int rc = st.step();
-  if (rc == SQLITE_ROW) found = true;
-  return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+  found = rc == SQLITE_ROW;
+  return rc == SQLITE_ROW || rc == SQLITE_DONE ? Status::ok() : sqlFailure(db, rc);
+}
+
+// The single value of a one-row query.
+Status queryInt(sqlite3* db, const char* sqlText, int64_t& value) {
+  sql::Stmt st(db, sqlText);
+  const int rc = st.step();
+  if (rc != SQLITE_ROW) return sqlFailure(db, rc);
+  value = st.int64(0);
+  return Status::ok();
 }
 
 bool canWrite(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "."
-                          : slash == 0               ? "/"
-                                                     : path.substr(0, slash);
-  return ::access(path.c_str(), W_OK) == 0 && ::access(dir.c_str(), W_OK) == 0;
+  return ::access(path.c_str(), W_OK) == 0 &&
+         ::access(files::directoryOf(path).c_str(), W_OK) == 0;
 }
 
 // "file:" URI of path opened as an immutable database.
@@ -131,70 +132,36 @@ void rememberChecked(const FileStamp& s) {
   checkedFiles().insert(s);
 }
 
-}  // namespace
-
-std::string collationName(const std::string& locale) { return "oru_" + locale; }
-
-int registerCollation(sqlite3* db, const KeywordCollator& collator) {
-  std::unique_ptr<KeywordCollator> copy = collator.clone();
-  if (!copy) return SQLITE_NOMEM;
-  const std::string name = collationName(collator.name());
-  KeywordCollator* raw = copy.release();
-  const int rc = sqlite3_create_collation_v2(db, name.c_str(), SQLITE_UTF8, raw, compareCallback,
-                                             destroyCallback);
-  // On failure SQLite does not call the destructor: free the copy here.
-  if (rc != SQLITE_OK) delete raw;
-  return rc;
-}
-
-int openDictionary(const std::string& path, sql::Db& db,
-                   std::unique_ptr<KeywordCollator>& collator) {
-  db.reset();
-  collator.reset();
-  struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-    return SQLITE_CANTOPEN;
-
-  // A file that cannot be written here (read-only file or directory, such
-  // as a shared dictionary directory) is opened read-only and immutable:
-  // the write-ahead log needs files beside it that could not be created.
-  sqlite3* raw = nullptr;
-  int rc;
-  if (canWrite(path)) {
-    rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-  } else {
-    rc = sqlite3_open_v2(immutableUri(path).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                         nullptr);
-  }
-  sql::Db handle(raw);
-  if (rc != SQLITE_OK) return sql::primary(rc);
-  sqlite3_extended_result_codes(raw, 0);
-  sqlite3_busy_timeout(raw, 5000);
-  sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-
-  // The checks below only read. A file that is not SQLite fails here with 26.
+// The checks of openDictionary on an open connection (reads only).
+Status checkDictionary(sqlite3* db, const struct stat& st,
+                       std::unique_ptr<KeywordCollator>& collator) {
+  // A file that is not SQLite fails here with 26.
   std::vector<std::string> names;
-  if ((rc = columnsOf(raw, "Dict", names)) != SQLITE_OK) return sql::primary(rc);
-  if (!sameNames(names, kDictFields.data(), kDictFields.size())) return kUserDictNotADictionary;
-  if ((rc = columnsOf(raw, "Info", names)) != SQLITE_OK) return sql::primary(rc);
+  Status s = columnsOf(db, "Dict", names);
+  if (!s) return s;
+  if (!sameNames(names, kDictFields.data(), kDictFields.size()))
+    return failedWith(kUserDictNotADictionary, "the table Dict is missing or has other fields");
+  if (!(s = columnsOf(db, "Info", names))) return s;
   std::array<const char*, kInfoFields.size()> infoNames{};
   for (size_t i = 0; i < kInfoFields.size(); ++i) infoNames[i] = kInfoFields[i].name;
-  if (!sameNames(names, infoNames.data(), infoNames.size())) return kUserDictNotADictionary;
+  if (!sameNames(names, infoNames.data(), infoNames.size()))
+    return failedWith(kUserDictNotADictionary, "the table Info is missing or has other fields");
   bool unique = false;
-  if ((rc = hasUniqueKeywordIndex(raw, unique)) != SQLITE_OK) return sql::primary(rc);
-  if (!unique) return kUserDictNotADictionary;
+  if (!(s = hasUniqueKeywordIndex(db, unique))) return s;
+  if (!unique) return failedWith(kUserDictNotADictionary, "no unique index on Dict.From");
 
   const char* collSeq = nullptr;
-  rc = sqlite3_table_column_metadata(raw, "main", "Dict", "From", nullptr, &collSeq, nullptr,
-                                     nullptr, nullptr);
-  if (rc != SQLITE_OK) return sql::primary(rc);
+  const int rc = sqlite3_table_column_metadata(db, "main", "Dict", "From", nullptr, &collSeq,
+                                               nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return sqlFailure(db, rc);
   const std::string coll = collSeq ? collSeq : "";
-  if (coll.rfind("oru_", 0) != 0) return kUserDictNotADictionary;
+  if (coll.rfind("oru_", 0) != 0)
+    return failedWith(kUserDictNotADictionary, "unknown keyword collation " + coll);
   const std::string locale = coll.substr(4);
   std::unique_ptr<KeywordCollator> c = KeywordCollator::forLocale(locale);
-  if (!c || c->name() != locale) return kUserDictNotADictionary;
-  if ((rc = registerCollation(raw, *c)) != SQLITE_OK) return sql::primary(rc);
+  if (!c || c->name() != locale || sql::collationName(c->name()) != coll)
+    return failedWith(kUserDictNotADictionary, "unknown keyword collation " + coll);
+  if (const int r = sql::registerCollation(db, *c); r != SQLITE_OK) return sqlFailure(db, r);
 
   // A damaged file must be refused before anyone writes to it. The check
   // reads the whole file, so a file that passed it is not checked again in
@@ -202,26 +169,149 @@ int openDictionary(const std::string& path, sql::Db& db,
   const FileStamp stamp{st.st_dev,          st.st_ino,         st.st_size,        st.st_mtim.tv_sec,
                         st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
   if (!checkedBefore(stamp)) {
-    sql::Stmt check(raw, "PRAGMA quick_check(1)");
-    if (!check.ok()) return sql::primary(check.rc());
-    rc = check.step();
-    if (rc != SQLITE_ROW) return sql::primary(rc);
-    if (check.text(0) != "ok") return SQLITE_CORRUPT;
+    sql::Stmt check(db, "PRAGMA quick_check(1)");
+    const int r = check.step();
+    if (r != SQLITE_ROW) return sqlFailure(db, r);
+    if (check.text(0) != "ok") return failedWith(SQLITE_CORRUPT, "damaged: " + check.text(0));
     rememberChecked(stamp);
   }
 
-  sql::exec(raw, "PRAGMA synchronous = FULL");
-  db = std::move(handle);
+  // The attributes and the RTF framing of the bodies live in the one Info
+  // row; without it (or with several) titles and bodies would be wrong.
+  int64_t infoRows = 0;
+  if (!(s = queryInt(db, "SELECT count(*) FROM Info", infoRows))) return s;
+  if (infoRows != 1)
+    return failedWith(kUserDictNoRecord,
+                      "the table Info has " + std::to_string(infoRows) + " rows instead of one");
   collator = std::move(c);
-  return kUserDictOk;
+  return Status::ok();
 }
 
-int createSchema(sqlite3* db, const std::string& locale) {
-  const std::string coll = collationName(locale);
-  std::string sql = "BEGIN IMMEDIATE;";
-  sql += "PRAGMA application_id = " + std::to_string(kApplicationId) + ";";
-  sql += "PRAGMA user_version = " + std::to_string(kFormatVersion) + ";";
-  sql +=
+// Empties and removes name when it is still the file id; a file that
+// another program put there meanwhile is left alone.
+void discardIfSame(const std::string& name, FileId id, bool empty) {
+  if (!id.known()) return;
+  if (empty) {
+    const int fd = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    // Emptied through the descriptor: the check and the change concern the
+    // same file. An empty log is never applied to anything.
+    if (::fstat(fd, &st) == 0 && FileId{st.st_dev, st.st_ino} == id && ::ftruncate(fd, 0) == 0)
+      ::fsync(fd);
+    ::close(fd);
+  }
+  if (fileIdOf(name) == id) ::unlink(name.c_str());
+}
+
+}  // namespace
+
+int statusOf(int sqliteCode) {
+  const int rc = sql::primary(sqliteCode);
+  switch (rc) {
+    case kUserDictNotFound:
+    case kUserDictNoRecord:
+    case kUserDictNotOpen:
+    case kUserDictOutOfRange:
+      return 1000 + rc;
+    default:
+      return rc;
+  }
+}
+
+Status sqlFailure(sqlite3* db, int rc) {
+  std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  return Status::failed(std::move(message), statusOf(rc));
+}
+
+int statusCode(const Status& s) {
+  if (s.isOk()) return kUserDictOk;
+  if (s.isNotFound()) return kUserDictNotFound;
+  return s.code();
+}
+
+FileId fileIdOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {st.st_dev, st.st_ino};
+}
+
+Status openDictionary(const std::string& path, Connection& out) {
+  out = Connection();
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return failedWith(SQLITE_CANTOPEN, path + ": no such file");
+
+  // A file that cannot be written here (read-only file or directory, such
+  // as a shared dictionary directory) is opened read-only and immutable:
+  // the write-ahead log needs files beside it that could not be created.
+  Connection c;
+  c.readOnly = !canWrite(path);
+  const int rc = c.readOnly ? c.db.open(immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)
+                            : c.db.open(path, SQLITE_OPEN_READWRITE);
+  if (rc != SQLITE_OK) return sqlFailure(nullptr, rc);
+  sqlite3* db = c.db.get();
+  sqlite3_extended_result_codes(db, 0);
+  sqlite3_busy_timeout(db, 5000);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  c.file = {st.st_dev, st.st_ino};
+
+  Status s = checkDictionary(db, st, c.collator);
+  // The checks have read the file, so its log and shared memory are open.
+  c.wal = fileIdOf(path + "-wal");
+  c.shm = fileIdOf(path + "-shm");
+  if (s && fileReplaced(path, c))
+    s = failedWith(SQLITE_BUSY, path + ": replaced by another file while opening");
+  if (!s) {
+    closeDictionary(path, c);
+    return s;
+  }
+  sql::exec(db, "PRAGMA synchronous = FULL");
+  out = std::move(c);
+  return Status::ok();
+}
+
+bool fileReplaced(const std::string& path, const Connection& c) {
+  if (!c.file.known()) return false;
+  if (fileIdOf(path) != c.file) return true;
+  int moved = 0;
+  if (c.db && sqlite3_file_control(c.db.get(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK)
+    return moved != 0;
+  return false;
+}
+
+void closeDictionary(const std::string& path, Connection& c) {
+  if (!c.db) return;
+  bool replaced = fileReplaced(path, c);
+  if (replaced) {
+    // No checkpoint and no removal of the log by name on closing: both would
+    // concern whatever is at path now.
+    int persist = 1;
+    sqlite3_file_control(c.db.get(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    sqlite3_db_config(c.db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  }
+  (void)c.db.close();
+  c.collator.reset();
+  // Replaced while closing: SQLite then skips the checkpoint itself and
+  // leaves the log behind.
+  if (!replaced) replaced = fileIdOf(path) != c.file;
+  if (replaced && !c.readOnly) {
+    // SQLite would apply a log it finds beside a database to that database,
+    // whichever file it belongs to: the old file's commits would overwrite
+    // and cut the new file.
+    discardIfSame(path + "-wal", c.wal, true);
+    discardIfSame(path + "-shm", c.shm, false);
+    (void)files::syncDirectoryOf(path);
+  }
+}
+
+Status createSchema(sqlite3* db, const std::string& locale) {
+  const std::string coll = sql::collationName(locale);
+  std::string sqlText = "BEGIN IMMEDIATE;";
+  sqlText += "PRAGMA application_id = " + std::to_string(kApplicationId) + ";";
+  sqlText += "PRAGMA user_version = " + std::to_string(kFormatVersion) + ";";
+  sqlText +=
       "CREATE TABLE Dict ("
       "\"From\" TEXT NOT NULL COLLATE " +
       coll +
@@ -235,18 +325,20 @@ int createSchema(sqlite3* db, const std::string& locale) {
   for (size_t i = 0; i < kInfoFields.size(); ++i) {
     const InfoField& f = kInfoFields[i];
     const std::string q = std::string("\"") + f.name + "\"";
-    sql += q + " TEXT NOT NULL";
-    if (f.zeroLengthAllowed) sql += " DEFAULT ''";
-    sql += " CHECK (typeof(" + q + ") = 'text'";
-    if (!f.zeroLengthAllowed) sql += " AND length(" + q + ") >= 1";
-    if (f.size > 0) sql += " AND length(" + q + ") <= " + std::to_string(f.size);
-    sql += ")";
-    sql += i + 1 < kInfoFields.size() ? "," : ");";
+    sqlText += q + " TEXT NOT NULL";
+    if (f.zeroLengthAllowed) sqlText += " DEFAULT ''";
+    sqlText += " CHECK (typeof(" + q + ") = 'text'";
+    if (!f.zeroLengthAllowed) sqlText += " AND length(" + q + ") >= 1";
+    if (f.size > 0) sqlText += " AND length(" + q + ") <= " + std::to_string(f.size);
+    sqlText += ")";
+    sqlText += i + 1 < kInfoFields.size() ? "," : ");";
   }
-  sql += "COMMIT;";
-  const int rc = sql::exec(db, sql.c_str());
-  if (rc != SQLITE_OK) sql::exec(db, "ROLLBACK");
-  return sql::primary(rc);
+  sqlText += "COMMIT;";
+  const int rc = sql::exec(db, sqlText.c_str());
+  if (rc == SQLITE_OK) return Status::ok();
+  Status s = sqlFailure(db, rc);
+  sql::exec(db, "ROLLBACK");
+  return s;
 }
 
 }  // namespace oru::userdict_internal

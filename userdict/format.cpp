@@ -1,16 +1,16 @@
 #include "userdict/format.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
-#include <unicode/utf8.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "app/filename.h"
+#include "base/files.h"
+#include "lang/utf8.h"
 #include "lang/xlat.h"
 #include "richtext/markup_rtf.h"
 #include "userdict/database.h"
@@ -26,68 +26,68 @@ const char* const kInfoSelect =
     " DictNameShort, DictNameShortEnglish, LangSrc, LangDest, Copyright, Company, Version,"
     " Published FROM Info ORDER BY rowid LIMIT 1";
 
-// Fsyncs the directory of path so that a new name in it survives a crash.
-void syncDirectoryOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "."
-                          : slash == 0               ? "/"
-                                                     : path.substr(0, slash);
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
-// Puts the finished file at target unless something is there already.
-int publish(const std::string& temp, const std::string& target) {
-  if (::link(temp.c_str(), target.c_str()) == 0) {
-    ::unlink(temp.c_str());
-    return kUserDictOk;
-  }
-  if (errno == EEXIST) return kUserDictFileExists;
-  // File systems without hard links: rename, refusing to replace.
-  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-    return kUserDictOk;
-  if (errno == EEXIST) return kUserDictFileExists;
-  return SQLITE_CANTOPEN;
-}
-
-int buildNewFile(const std::string& temp, const UserDictAttributes& a) {
+Status buildNewFile(const std::string& temp, const UserDictAttributes& a) {
   std::unique_ptr<KeywordCollator> collator = KeywordCollator::forLanguage(a.langSrc);
-  if (!collator) return SQLITE_NOMEM;
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(temp.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-  sql::Db db(raw);
-  if (rc != SQLITE_OK) return sql::primary(rc);
-  sql::exec(raw, "PRAGMA synchronous = FULL");
-  if ((rc = registerCollation(raw, *collator)) != SQLITE_OK) return sql::primary(rc);
-  if ((rc = createSchema(raw, collator->name())) != SQLITE_OK) return rc;
+  if (!collator) return Status::failed("no collation for " + a.langSrc, SQLITE_NOMEM);
+  sql::Db db;
+  int rc = db.open(temp, SQLITE_OPEN_READWRITE);
+  if (rc != SQLITE_OK) return sqlFailure(nullptr, rc);
+  sql::exec(db.get(), "PRAGMA synchronous = FULL");
+  if ((rc = sql::registerCollation(db.get(), *collator)) != SQLITE_OK)
+    return sqlFailure(db.get(), rc);
+  if (Status s = createSchema(db.get(), collator->name()); !s) return s;
   // Write-ahead logging: one sync per change instead of several, and still
   // durable at every commit with synchronous FULL. The mode is kept in the
   // file, so later opens need not write anything to choose it.
   {
-    sql::Stmt wal(raw, "PRAGMA journal_mode = WAL");
-    if (!wal.ok()) return sql::primary(wal.rc());
-    if (wal.step() != SQLITE_ROW || wal.text(0) != "wal") return SQLITE_CANTOPEN;
+    sql::Stmt wal(db.get(), "PRAGMA journal_mode = WAL");
+    rc = wal.step();
+    if (rc != SQLITE_ROW) return sqlFailure(db.get(), rc);
+    if (wal.text(0) != "wal") return Status::failed("no write-ahead log", SQLITE_CANTOPEN);
   }
 
-  sql::Stmt ins(raw,
+  sql::Stmt ins(db.get(),
                 "INSERT INTO Info VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12,"
                 " ?13, ?14, ?15, ?16, ?17)");
-  if (!ins.ok()) return sql::primary(ins.rc());
   ins.bind(1, a.dictNameLong).bind(2, a.dictNameLongEnglish).bind(3, xlat(a.dictNameLong));
   ins.bind(4, a.dictNameMedium).bind(5, a.dictNameMediumEnglish).bind(6, xlat(a.dictNameMedium));
   ins.bind(7, a.dictNameShort).bind(8, a.dictNameShortEnglish).bind(9, xlat(a.dictNameShort));
   ins.bind(10, a.langSrc).bind(11, a.langDest).bind(12, a.copyright).bind(13, a.company);
   ins.bind(14, a.version).bind(15, a.published).bind(16, getRTFPrefix()).bind(17, getRTFSuffix());
   rc = ins.step();
-  if (rc != SQLITE_DONE) return sql::primary(rc);
+  if (rc != SQLITE_DONE) return sqlFailure(db.get(), rc);
   ins = sql::Stmt();
-  // Closing checks that nothing is left open; the commit above was synced.
-  rc = sqlite3_close(db.release());
-  return rc == SQLITE_OK ? kUserDictOk : sql::primary(rc);
+  // Closing checkpoints the log into the file (synced) and checks that
+  // nothing is left open.
+  rc = db.close();
+  return rc == SQLITE_OK ? Status::ok() : sqlFailure(nullptr, rc);
 }
+
+// Creates a file for temp beside target that no other process uses.
+Status createTemporary(const std::string& target, std::string& temp) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = files::temporaryNameFor(target);
+    // Created like any new file (mode 0666 less the umask), exclusively.
+    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return Status::ok();
+    }
+    if (errno != EEXIST) return Status::failed("cannot create " + temp, SQLITE_CANTOPEN);
+  }
+  return Status::failed("no free temporary name beside " + target, SQLITE_CANTOPEN);
+}
+
+// The file of a user dictionary that passed openDictionary, closed safely
+// when dropped.
+struct OpenFile {
+  explicit OpenFile(std::string p) : path(std::move(p)) {}
+  ~OpenFile() { closeDictionary(path, c); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  std::string path;
+  Connection c;
+};
 
 }  // namespace
 
@@ -102,34 +102,27 @@ int CreateUserDict(const UserDictAttributes& attributes, const std::string& file
 
   // Build the whole file under a temporary name beside the target, then give
   // it the target name only if that is still free.
-  // Created like any new file (mode 0666 less the umask), exclusively.
   std::string temp;
-  int fd = -1;
-  for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temp = target + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return SQLITE_CANTOPEN;
+  Status s = createTemporary(target, temp);
+  if (!s) return statusCode(s);
+  s = buildNewFile(temp, attributes);
+  int status = statusCode(s);
+  if (s) {
+    s = files::publishFile(temp, target, files::Replace::kNever);
+    status = s ? kUserDictOk : s.code() == EEXIST ? kUserDictFileExists : SQLITE_CANTOPEN;
   }
-  if (fd < 0) return SQLITE_CANTOPEN;
-  ::close(fd);
-  int rc = buildNewFile(temp, attributes);
-  if (rc == kUserDictOk) rc = publish(temp, target);
-  ::unlink(temp.c_str());
-  for (const char* side : {"-journal", "-wal", "-shm"}) ::unlink((temp + side).c_str());
-  if (rc == kUserDictOk) syncDirectoryOf(target);
-  return rc;
+  // Whatever happened, nothing of the temporary file stays.
+  for (const char* side : {"", "-journal", "-wal", "-shm"}) ::unlink((temp + side).c_str());
+  return status;
 }
 
 int GetUserDictAttr(const std::string& filePath, UserDictAttributes& out) {
-  sql::Db db;
-  std::unique_ptr<KeywordCollator> collator;
-  int rc = openDictionary(filePath, db, collator);
-  if (rc != kUserDictOk) return rc;
-  sql::Stmt st(db.get(), kInfoSelect);
-  if (!st.ok()) return sql::primary(st.rc());
-  rc = st.step();
+  OpenFile f(filePath);
+  if (Status s = openDictionary(filePath, f.c); !s) return statusCode(s);
+  sql::Stmt st(f.c.db.get(), kInfoSelect);
+  const int rc = st.step();
   if (rc == SQLITE_DONE) return kUserDictNoRecord;
-  if (rc != SQLITE_ROW) return sql::primary(rc);
+  if (rc != SQLITE_ROW) return statusOf(rc);
   UserDictAttributes a;
   std::string* fields[] = {&a.dictNameLong,   &a.dictNameLongEnglish,
                            &a.dictNameMedium, &a.dictNameMediumEnglish,
@@ -143,43 +136,35 @@ int GetUserDictAttr(const std::string& filePath, UserDictAttributes& out) {
 }
 
 int UpdateUserDictAttr(const std::string& filePath, const UserDictAttributes& a) {
-  sql::Db db;
-  std::unique_ptr<KeywordCollator> collator;
-  int rc = openDictionary(filePath, db, collator);
-  if (rc != kUserDictOk) return rc;
-  sql::Stmt st(db.get(),
+  OpenFile f(filePath);
+  if (Status s = openDictionary(filePath, f.c); !s) return statusCode(s);
+  if (f.c.readOnly) return SQLITE_READONLY;
+  sql::Stmt st(f.c.db.get(),
                "UPDATE Info SET DictNameLong = ?1, DictNameLongEnglish = ?2, DictNameMedium = ?3,"
                " DictNameMediumEnglish = ?4, DictNameShort = ?5, DictNameShortEnglish = ?6,"
                " LangSrc = ?7, LangDest = ?8, Copyright = ?9, Company = ?10, Version = ?11,"
-               " Published = ?12 WHERE rowid = (SELECT min(rowid) FROM Info)");
-  if (!st.ok()) return sql::primary(st.rc());
+               " Published = ?12");
   st.bind(1, a.dictNameLong).bind(2, a.dictNameLongEnglish).bind(3, a.dictNameMedium);
   st.bind(4, a.dictNameMediumEnglish).bind(5, a.dictNameShort).bind(6, a.dictNameShortEnglish);
   st.bind(7, a.langSrc).bind(8, a.langDest).bind(9, a.copyright).bind(10, a.company);
   st.bind(11, a.version).bind(12, a.published);
-  rc = st.step();
-  if (rc != SQLITE_DONE) return sql::primary(rc);
-  return sqlite3_changes(db.get()) == 0 ? kUserDictNoRecord : kUserDictOk;
+  const int rc = st.step();
+  if (rc != SQLITE_DONE) return statusOf(rc);
+  return f.c.db.changes() == 0 ? kUserDictNoRecord : kUserDictOk;
 }
 
 int CheckUserDict(const std::string& filePath) {
-  sql::Db db;
-  std::unique_ptr<KeywordCollator> collator;
-  int rc = openDictionary(filePath, db, collator);
-  if (rc != kUserDictOk) return rc;
-  sql::Stmt st(db.get(), "PRAGMA integrity_check(1)");
-  if (!st.ok()) return sql::primary(st.rc());
-  rc = st.step();
-  if (rc != SQLITE_ROW) return sql::primary(rc);
+  OpenFile f(filePath);
+  if (Status s = openDictionary(filePath, f.c); !s) return statusCode(s);
+  sql::Stmt st(f.c.db.get(), "PRAGMA integrity_check(1)");
+  const int rc = st.step();
+  if (rc != SQLITE_ROW) return statusOf(rc);
   return st.text(0) == "ok" ? kUserDictOk : SQLITE_CORRUPT;
 }
 
 std::string GenerateDBFilename(std::string_view text) {
-  int32_t end = 0;
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  const auto n = static_cast<int32_t>(text.size());
-  for (int k = 0; k < 8 && end < n; ++k) U8_FWD_1(s, end, n);
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), end));
+  const std::string_view first = utf8::prefixChars(text, 8);
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(first.data(), first.size()));
   u.toLower(icu::Locale("cs"));
   std::string out;
   u.toUTF8String(out);

@@ -16,16 +16,19 @@ namespace oru {
 // Status codes of the user-dictionary operations. 0 is success; other
 // failures of the database return SQLite's primary result code (for example
 // 19 when a value breaks a field rule: an empty name, a keyword longer than
-// 50 characters, a keyword that exists already).
+// 50 characters, a keyword that exists already; 8 for a read-only file or
+// one that another program replaced while it was open), or 1000 + that code
+// where the number would read as one of the statuses below.
 enum UserDictStatus : int {
   kUserDictOk = 0,
   kUserDictNotFound = 1,         // no entry with that Id / keyword
-  kUserDictNoRecord = 12,        // the Info table has no row
+  kUserDictNoRecord = 12,        // the Info table does not have exactly one row
   kUserDictNotOpen = 21,         // the dictionary is not open
   kUserDictOutOfRange = 25,      // a position outside 0 .. Counter() - 1
   kUserDictNotADictionary = 26,  // not SQLite, another schema, or unknown collation
   kUserDictBadName = 3125,       // the base file name is empty (the file ".mdb")
   kUserDictFileExists = 3204,    // the target file exists already: nothing was changed
+  kUserDictSqlError = 1001,      // SQLite's generic error (1): an SQL error, a missing table
 };
 
 // The twelve attributes that the creation dialog and the dictionary manager
@@ -61,8 +64,9 @@ int CreateUserDict(const UserDictAttributes& attributes, const std::string& file
 
 // Reads the twelve attributes of the dictionary file at filePath. Returns 0,
 // kUserDictNotADictionary for a file that is not a user dictionary,
-// kUserDictNoRecord when Info is empty, or the SQLite code; out is only
-// changed on success. Never modifies the file.
+// kUserDictNoRecord when Info does not have exactly one row, or the status
+// of the database error; out is only changed on success. Never modifies the
+// file.
 int GetUserDictAttr(const std::string& filePath, UserDictAttributes& out);
 
 // Rewrites the twelve attributes of the dictionary file at filePath (not the
@@ -73,7 +77,8 @@ int UpdateUserDictAttr(const std::string& filePath, const UserDictAttributes& at
 
 // Runs SQLite's full integrity check (tables, the keyword index under its
 // collation) on the dictionary file at filePath, reading only. Returns 0 when
-// it passes, 11 (damaged) when it finds a fault, or the status of opening.
+// it passes, 11 (damaged) when it finds a fault, or the status of opening
+// (kUserDictNoRecord when Info does not have exactly one row).
 int CheckUserDict(const std::string& filePath);
 
 // The first 8 characters (code points) of text in lower case.

@@ -3,18 +3,21 @@
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <limits>
 
+#include "base/files.h"
 #include "lang/collation.h"
 #include "lang/text.h"
+#include "lang/utf8.h"
 #include "richtext/markup_rtf.h"
 #include "userdict/database.h"
-#include "userdict/sqlite_util.h"
 
 namespace oru {
+
+using userdict_internal::statusCode;
+using userdict_internal::statusOf;
 
 namespace {
 
@@ -26,20 +29,10 @@ constexpr const char* kAfterAll = "\xEF\xBF\xBF";
 constexpr int64_t kMaxId = std::numeric_limits<int32_t>::max();
 
 // Number of code points of s.
-size_t codePoints(const std::string& s) {
-  size_t n = 0;
-  for (const char c : s)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
+size_t codePoints(const std::string& s) { return utf8::length(s); }
 
 // Drops the last code point of s.
-void dropLastCodePoint(std::string& s) {
-  if (s.empty()) return;
-  int32_t i = static_cast<int32_t>(s.size());
-  U8_BACK_1(reinterpret_cast<const uint8_t*>(s.data()), 0, i);
-  s.resize(static_cast<size_t>(i));
-}
+void dropLastCodePoint(std::string& s) { s.resize(utf8::withoutLast(s)); }
 
 // The dictionary file of base (a path without extension): base + ".mdb"
 // when that exists, else the file in the same directory whose name is base's
@@ -51,9 +44,7 @@ std::string dictionaryFile(const std::string& base) {
   struct stat st {};
   if (::stat(exact.c_str(), &st) == 0) return exact;
   const size_t slash = base.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "."
-                          : slash == 0               ? "/"
-                                                     : base.substr(0, slash);
+  const std::string dir = files::directoryOf(base);
   const std::string stem = slash == std::string::npos ? base : base.substr(slash + 1);
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return exact;
@@ -71,44 +62,49 @@ std::string dictionaryFile(const std::string& base) {
 
 }  // namespace
 
-clsUserDict::clsUserDict() = default;
+clsUserDict::clsUserDict()
+    : conn_(std::make_unique<userdict_internal::Connection>()), collator_(conn_->collator) {}
 
 clsUserDict::~clsUserDict() { closeAll(); }
 
+bool clsUserDict::isOpen() const { return static_cast<bool>(conn_->db); }
+
 void clsUserDict::closeAll() {
-  if (db_ != nullptr) sqlite3_close_v2(db_);
-  db_ = nullptr;
-  collator_.reset();
+  userdict_internal::closeDictionary(dbFileName_, *conn_);
   index_ = {};
+  added_ = {};
+  anyDeleted_ = false;
 }
 
-int clsUserDict::openFile() {
-  sql::Db db;
-  std::unique_ptr<KeywordCollator> collator;
-  const int rc = userdict_internal::openDictionary(dbFileName_, db, collator);
-  if (rc != kUserDictOk) return rc;
-  db_ = db.release();
-  collator_ = std::move(collator);
-  return kUserDictOk;
+Status clsUserDict::openFile() { return userdict_internal::openDictionary(dbFileName_, *conn_); }
+
+Status clsUserDict::writable() const {
+  if (!conn_->db) return Status::failed("not open", kUserDictNotOpen);
+  if (conn_->readOnly) return Status::failed(dbFileName_ + ": read-only", SQLITE_READONLY);
+  // Changes to a file that is no longer at the path would be lost.
+  if (userdict_internal::fileReplaced(dbFileName_, *conn_))
+    return Status::failed(dbFileName_ + ": replaced by another file", SQLITE_READONLY);
+  return Status::ok();
 }
 
 int64_t clsUserDict::dataVersion() const {
-  sql::Stmt st(db_, "PRAGMA data_version");
-  return st.ok() && st.step() == SQLITE_ROW ? st.int64(0) : -1;
+  sql::Stmt st(conn_->db.get(), "PRAGMA data_version");
+  return st.step() == SQLITE_ROW ? st.int64(0) : -1;
 }
 
-int clsUserDict::loadIndex() {
+Status clsUserDict::loadIndex() {
+  sqlite3* db = conn_->db.get();
   std::vector<Item> items;
-  sql::Stmt st(db_, "SELECT \"From\", Id FROM Dict ORDER BY \"From\"");
-  if (!st.ok()) return sql::primary(st.rc());
+  sql::Stmt st(db, "SELECT \"From\", Id FROM Dict ORDER BY \"From\"");
   int rc;
   while ((rc = st.step()) == SQLITE_ROW) {
     const int64_t id = st.int64(1);
     // Ids beyond 32 bits would be cut and name other entries.
-    if (id < 1 || id > kMaxId) return kUserDictNotADictionary;
+    if (id < 1 || id > kMaxId)
+      return Status::failed("an Id beyond 32 bits", kUserDictNotADictionary);
     items.push_back(Item{st.text(0), static_cast<int32_t>(id)});
   }
-  if (rc != SQLITE_DONE) return sql::primary(rc);
+  if (rc != SQLITE_DONE) return userdict_internal::sqlFailure(db, rc);
   // The file's index was built by the collation of the ICU that wrote it.
   // Should ours order differently (another ICU version), sort in memory so
   // that positions and lookups stay consistent.
@@ -118,8 +114,10 @@ int clsUserDict::loadIndex() {
   if (!std::is_sorted(items.begin(), items.end(), less))
     std::stable_sort(items.begin(), items.end(), less);
   index_ = std::move(items);
+  added_.clear();
+  anyDeleted_ = false;
   dataVersion_ = dataVersion();
-  return kUserDictOk;
+  return Status::ok();
 }
 
 DictionaryInfo clsUserDict::info() const {
@@ -132,30 +130,32 @@ int clsUserDict::OpenDB(const std::string& path) {
   if (!path.empty()) {
     CloseDB();
     dbFileName_ = dictionaryFile(path);
-    int rc = openFile();
-    if (rc != kUserDictOk) return rc;
-    sql::Stmt st(db_,
+    Status s = openFile();
+    if (!s) return statusCode(s);
+    sql::Stmt st(conn_->db.get(),
                  "SELECT DictNameLong, DictNameLongEnglish, DictNameMedium, DictNameMediumEnglish,"
                  " DictNameShort, DictNameShortEnglish, LangSrc, LangDest, Copyright, Company,"
                  " Version, Published, RtfPrefix, RtfSuffix FROM Info ORDER BY rowid LIMIT 1");
-    rc = st.ok() ? st.step() : st.rc();
-    if (rc == SQLITE_ROW) {
-      std::string* fields[] = {&dictNameLong,   &dictNameLongEnglish,
-                               &dictNameMedium, &dictNameMediumEnglish,
-                               &dictNameShort,  &dictNameShortEnglish,
-                               &langSrc,        &langDest,
-                               &copyright,      &company,
-                               &version,        &published,
-                               &rtfPrefix,      &rtfSuffix};
-      for (int i = 0; i < 14; ++i) *fields[i] = st.text(i);
-    } else if (rc != SQLITE_DONE) {
+    const int rc = st.step();
+    if (rc != SQLITE_ROW) {
+      // The open checked that there is exactly one row.
+      const int status = rc == SQLITE_DONE ? kUserDictNoRecord : statusOf(rc);
+      st = sql::Stmt();
       closeAll();
-      return sql::primary(rc);
+      return status;
     }
+    std::string* fields[] = {&dictNameLong,   &dictNameLongEnglish,
+                             &dictNameMedium, &dictNameMediumEnglish,
+                             &dictNameShort,  &dictNameShortEnglish,
+                             &langSrc,        &langDest,
+                             &copyright,      &company,
+                             &version,        &published,
+                             &rtfPrefix,      &rtfSuffix};
+    for (int i = 0; i < 14; ++i) *fields[i] = st.text(i);
     st = sql::Stmt();
-    if ((rc = loadIndex()) != kUserDictOk) {
+    if (!(s = loadIndex())) {
       closeAll();
-      return rc;
+      return statusCode(s);
     }
     entryCount_ = static_cast<int32_t>(index_.size());
     entryPosition_ = entryCount_ > 0 ? 0 : -1;
@@ -163,13 +163,13 @@ int clsUserDict::OpenDB(const std::string& path) {
   }
 
   // Reopen.
-  if (db_ == nullptr) {
+  if (!conn_->db) {
     if (dbFileName_.empty()) return SQLITE_CANTOPEN;
-    int rc = openFile();
-    if (rc == kUserDictOk) rc = loadIndex();
-    if (rc != kUserDictOk) {
+    Status s = openFile();
+    if (s) s = loadIndex();
+    if (!s) {
       closeAll();
-      return rc;
+      return statusCode(s);
     }
     entryCount_ = static_cast<int32_t>(index_.size());
     if (entryPosition_ != -1) entryPosition_ = std::min(entryPosition_, entryCount_ - 1);
@@ -184,9 +184,8 @@ int clsUserDict::CloseDB() {
 
 int clsUserDict::indexGoto(int32_t index) {
   entryPosition_ = (entryCount_ > 0 && index == -1) ? 0 : index;
-  if (db_ == nullptr) return kUserDictOk;
-  if (entryPosition_ < 0 || entryPosition_ >= entryCount_ ||
-      entryPosition_ >= static_cast<int32_t>(index_.size())) {
+  if (!conn_->db) return kUserDictOk;
+  if (entryPosition_ < 0 || entryPosition_ >= entryCount_) {
     entryPosition_ = -1;
     return kUserDictOutOfRange;
   }
@@ -194,9 +193,12 @@ int clsUserDict::indexGoto(int32_t index) {
 }
 
 int clsUserDict::rereadData() {
-  if (db_ == nullptr) return kUserDictNotOpen;
+  if (!conn_->db) {
+    entryPosition_ = -1;
+    return kUserDictNotOpen;
+  }
   if (entryPosition_ == -1) return kUserDictOk;
-  if (entryPosition_ < 0 || entryPosition_ >= static_cast<int32_t>(index_.size())) {
+  if (entryPosition_ < 0 || entryPosition_ >= entryCount_) {
     entryPosition_ = -1;
     return kUserDictOutOfRange;
   }
@@ -211,47 +213,51 @@ size_t clsUserDict::lowerBound(const std::string& text) const {
 }
 
 int32_t clsUserDict::findExact(const std::string& text) const {
-  if (db_ == nullptr) return -1;
-  const size_t p = lowerBound(text);
-  if (p < index_.size() && collator_->compare(index_[p].from, text) == 0)
-    return static_cast<int32_t>(p);
+  if (!conn_->db) return -1;
+  // Keywords are unique among the entries; a row deleted since the last
+  // refresh may share its keyword with an entry renamed to it.
+  for (size_t p = lowerBound(text);
+       p < index_.size() && collator_->compare(index_[p].from, text) == 0; ++p)
+    if (!index_[p].deleted) return static_cast<int32_t>(p);
   return -1;
 }
 
-int32_t clsUserDict::positionOfId(int32_t id) const {
-  if (db_ == nullptr) return -1;
-  sql::Stmt st(db_, "SELECT \"From\" FROM Dict WHERE Id = ?1");
+Status clsUserDict::positionOfId(int32_t id, int32_t& position) const {
+  position = -1;
+  sqlite3* db = conn_->db.get();
+  sql::Stmt st(db, "SELECT \"From\" FROM Dict WHERE Id = ?1");
   st.bind(1, int64_t{id});
-  if (st.step() != SQLITE_ROW) return -1;
+  const int rc = st.step();
+  if (rc == SQLITE_DONE) return Status::notFound();
+  if (rc != SQLITE_ROW) return userdict_internal::sqlFailure(db, rc);
   const int32_t p = findExact(st.text(0));
-  if (p != -1 && index_[static_cast<size_t>(p)].id == id) return p;
-  // The list may lag behind another connection's change: look it up by Id.
-  return indexOfId(id);
+  position = p != -1 && index_[static_cast<size_t>(p)].id == id ? p : indexOfId(id);
+  // Not in the list: added since the last refresh, or by another connection.
+  return position == -1 ? Status::notFound() : Status::ok();
 }
 
 int32_t clsUserDict::indexOfId(int32_t id) const {
   for (size_t i = 0; i < index_.size(); ++i)
-    if (index_[i].id == id) return static_cast<int32_t>(i);
+    if (index_[i].id == id && !index_[i].deleted) return static_cast<int32_t>(i);
   return -1;
 }
 
-size_t clsUserDict::insertItem(const std::string& keyword, int32_t id) {
-  const size_t p = lowerBound(keyword);
-  index_.insert(index_.begin() + static_cast<std::ptrdiff_t>(p), Item{keyword, id});
+size_t clsUserDict::insertItem(Item item) {
+  const size_t p = lowerBound(item.from);
+  index_.insert(index_.begin() + static_cast<std::ptrdiff_t>(p), std::move(item));
   return p;
 }
 
-void clsUserDict::eraseId(int32_t id) {
-  const int32_t i = indexOfId(id);
-  if (i != -1) index_.erase(index_.begin() + i);
-}
-
 int clsUserDict::indexGotoAtID(int32_t id) {
-  if (db_ == nullptr) return kUserDictNotOpen;
-  const int32_t p = positionOfId(id);
-  if (p == -1) return kUserDictNotFound;
-  entryPosition_ = p;
-  return kUserDictOk;
+  if (!conn_->db) {
+    entryPosition_ = -1;
+    return kUserDictNotOpen;
+  }
+  int32_t p = -1;
+  const Status s = positionOfId(id, p);
+  if (s.isNotFound()) return kUserDictNotFound;
+  entryPosition_ = s ? p : -1;
+  return statusCode(s);
 }
 
 int32_t clsUserDict::firstBeginningWith(size_t from, const std::string& text) const {
@@ -266,7 +272,7 @@ int32_t clsUserDict::firstBeginningWith(size_t from, const std::string& text) co
 }
 
 int clsUserDict::search(const std::string& text) {
-  if (db_ == nullptr) {
+  if (!isOpen()) {
     entryPosition_ = -1;
     return kUserDictNotOpen;
   }
@@ -303,14 +309,17 @@ std::string clsUserDict::GetFrom() const {
 
 std::string clsUserDict::GetFromWithoutMove(int32_t index) const {
   if (index < 0 || static_cast<size_t>(index) >= index_.size()) return "";
-  return index_[static_cast<size_t>(index)].from;
+  const Item& item = index_[static_cast<size_t>(index)];
+  return item.deleted ? "" : item.from;
 }
 
 std::string clsUserDict::GetTo() const {
-  if (db_ == nullptr || entryPosition_ < 0 || static_cast<size_t>(entryPosition_) >= index_.size())
+  if (!isOpen() || entryPosition_ < 0 || static_cast<size_t>(entryPosition_) >= index_.size())
     return "";
-  sql::Stmt st(db_, "SELECT \"To\", Opt FROM Dict WHERE Id = ?1");
-  st.bind(1, int64_t{index_[static_cast<size_t>(entryPosition_)].id});
+  const Item& item = index_[static_cast<size_t>(entryPosition_)];
+  if (item.deleted) return "";
+  sql::Stmt st(conn_->db.get(), "SELECT \"To\", Opt FROM Dict WHERE Id = ?1");
+  st.bind(1, int64_t{item.id});
   if (st.step() != SQLITE_ROW) return "";
   std::string body = st.text(0);
   if (st.int64(1) != 0) return markupToRtf(body, rtfPrefix, rtfSuffix);
@@ -319,114 +328,121 @@ std::string clsUserDict::GetTo() const {
 
 int32_t clsUserDict::GetID() const {
   const int32_t p = entryPosition_ == -1 ? 0 : entryPosition_;
-  if (db_ == nullptr || p < 0 || static_cast<size_t>(p) >= index_.size()) return -1;
-  return index_[static_cast<size_t>(p)].id;
+  if (!isOpen() || p < 0 || static_cast<size_t>(p) >= index_.size()) return -1;
+  const Item& item = index_[static_cast<size_t>(p)];
+  return item.deleted ? -1 : item.id;
 }
 
 int32_t clsUserDict::Add(const std::string& keyword, const std::string& body, bool markup) {
-  if (db_ == nullptr) return -1;
-  sql::Stmt st(db_, "INSERT INTO Dict (\"From\", \"To\", Opt) VALUES (?1, ?2, ?3)");
+  if (!writable()) return -1;
+  sqlite3* db = conn_->db.get();
+  sql::Stmt st(db, "INSERT INTO Dict (\"From\", \"To\", Opt) VALUES (?1, ?2, ?3)");
   st.bind(1, keyword).bind(2, body).bind(3, int64_t{markup ? 1 : 0});
   if (st.step() != SQLITE_DONE) return -1;
-  const int64_t rowid = sqlite3_last_insert_rowid(db_);
+  const int64_t rowid = sqlite3_last_insert_rowid(db);
   if (rowid > kMaxId) {
     // The numbering has run past 32 bits: take the row out again.
-    sql::Stmt undo(db_, "DELETE FROM Dict WHERE Id = ?1");
+    sql::Stmt undo(db, "DELETE FROM Dict WHERE Id = ?1");
     undo.bind(1, rowid);
-    undo.step();
+    (void)undo.step();
     return -1;
   }
   const auto id = static_cast<int32_t>(rowid);
-  // The current entry stays current: it moves down when the new keyword
-  // sorts before it.
-  const size_t at = insertItem(keyword, id);
-  if (entryPosition_ >= 0 && at <= static_cast<size_t>(entryPosition_)) ++entryPosition_;
+  added_.push_back(Item{keyword, id});
   return id;
 }
 
 int clsUserDict::AddMany(const std::vector<NewEntry>& entries, std::vector<int32_t>& ids) {
   ids.assign(entries.size(), -1);
-  if (db_ == nullptr) return kUserDictNotOpen;
-  int rc = sql::exec(db_, "BEGIN IMMEDIATE");
-  if (rc != SQLITE_OK) return sql::primary(rc);
-  sql::Stmt st(db_, "INSERT INTO Dict (\"From\", \"To\", Opt) VALUES (?1, ?2, ?3)");
-  if (!st.ok()) {
-    sql::exec(db_, "ROLLBACK");
-    return sql::primary(st.rc());
-  }
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const NewEntry& e = entries[i];
-    st.bind(1, e.keyword).bind(2, e.body).bind(3, int64_t{e.markup ? 1 : 0});
-    rc = st.step();
-    st.reset();
-    if (rc == SQLITE_DONE && sqlite3_last_insert_rowid(db_) > kMaxId) {
-      // The numbering has run past 32 bits: store nothing.
-      sql::exec(db_, "ROLLBACK");
-      ids.assign(entries.size(), -1);
-      return SQLITE_FULL;
-    }
-    if (rc == SQLITE_DONE) {
-      ids[i] = static_cast<int32_t>(sqlite3_last_insert_rowid(db_));
-    } else if (sql::primary(rc) != SQLITE_CONSTRAINT) {
-      // Only this statement was undone; give up on the whole batch.
-      sql::exec(db_, "ROLLBACK");
-      ids.assign(entries.size(), -1);
-      return sql::primary(rc);
-    }
-  }
-  st = sql::Stmt();
-  rc = sql::exec(db_, "COMMIT");
-  if (rc != SQLITE_OK) {
-    sql::exec(db_, "ROLLBACK");
+  if (const Status w = writable(); !w) return statusCode(w);
+  sqlite3* db = conn_->db.get();
+  int rc = sql::exec(db, "BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) return statusOf(rc);
+  // Gives up on the whole batch: nothing is stored.
+  const auto fail = [&](int status) {
+    sql::exec(db, "ROLLBACK");
     ids.assign(entries.size(), -1);
-    return sql::primary(rc);
+    return status;
+  };
+  {
+    sql::Stmt st(db, "INSERT INTO Dict (\"From\", \"To\", Opt) VALUES (?1, ?2, ?3)");
+    if (!st.ok()) return fail(statusOf(st.rc()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const NewEntry& e = entries[i];
+      st.bind(1, e.keyword).bind(2, e.body).bind(3, int64_t{e.markup ? 1 : 0});
+      rc = st.step();
+      st.reset();
+      // The numbering has run past 32 bits.
+      if (rc == SQLITE_DONE && sqlite3_last_insert_rowid(db) > kMaxId) return fail(SQLITE_FULL);
+      if (rc == SQLITE_DONE) {
+        ids[i] = static_cast<int32_t>(sqlite3_last_insert_rowid(db));
+      } else if (sql::primary(rc) != SQLITE_CONSTRAINT) {
+        // Only this statement was undone; a field rule refuses just this entry.
+        return fail(statusOf(rc));
+      }
+    }
   }
-  // Merging many entries one by one would move the list many times: reload.
-  // The current entry stays current.
-  const int32_t current = entryPosition_ >= 0 && static_cast<size_t>(entryPosition_) < index_.size()
-                              ? index_[static_cast<size_t>(entryPosition_)].id
-                              : -1;
-  std::vector<Item> keep = index_;
-  if (loadIndex() != kUserDictOk) {
-    index_ = std::move(keep);
-    for (size_t i = 0; i < entries.size(); ++i)
-      if (ids[i] != -1) insertItem(entries[i].keyword, ids[i]);
-  }
-  if (current != -1) entryPosition_ = indexOfId(current);
+  rc = sql::exec(db, "COMMIT");
+  if (rc != SQLITE_OK) return fail(statusOf(rc));
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (ids[i] != -1) added_.push_back(Item{entries[i].keyword, ids[i]});
   return kUserDictOk;
 }
 
+int32_t clsUserDict::placeOfId(int32_t id) const {
+  // Mostly the current entry is the one changed.
+  if (entryPosition_ >= 0 && static_cast<size_t>(entryPosition_) < index_.size()) {
+    const Item& item = index_[static_cast<size_t>(entryPosition_)];
+    if (item.id == id && !item.deleted) return entryPosition_;
+  }
+  return indexOfId(id);
+}
+
 int clsUserDict::Delete(int32_t id) {
-  if (db_ == nullptr) return kUserDictNotOpen;
-  const int32_t p = positionOfId(id);
-  sql::Stmt st(db_, "DELETE FROM Dict WHERE Id = ?1");
+  if (const Status w = writable(); !w) return statusCode(w);
+  sql::Stmt st(conn_->db.get(), "DELETE FROM Dict WHERE Id = ?1");
   st.bind(1, int64_t{id});
   const int rc = st.step();
-  if (rc != SQLITE_DONE) return sql::primary(rc);
-  if (sqlite3_changes(db_) == 0) return kUserDictNotFound;
-  if (p != -1 && index_[static_cast<size_t>(p)].id == id)
-    index_.erase(index_.begin() + p);
-  else
-    eraseId(id);
+  if (rc != SQLITE_DONE) return statusOf(rc);
+  if (conn_->db.changes() == 0) return kUserDictNotFound;
+  const auto added =
+      std::find_if(added_.begin(), added_.end(), [id](const Item& i) { return i.id == id; });
+  if (added != added_.end()) {
+    added_.erase(added);
+  } else if (const int32_t p = placeOfId(id); p != -1) {
+    // The row stays until refreshCounter, so that the rows keep their places.
+    index_[static_cast<size_t>(p)].deleted = true;
+    anyDeleted_ = true;
+  }
   entryPosition_ = -1;
   return kUserDictOk;
 }
 
 int clsUserDict::update(int32_t id, const std::string& keyword, const std::string& body) {
-  if (db_ == nullptr) return kUserDictNotOpen;
-  sql::Stmt st(db_, "UPDATE Dict SET \"From\" = ?1, \"To\" = ?2, Opt = 0 WHERE Id = ?3");
+  if (const Status w = writable(); !w) return statusCode(w);
+  sql::Stmt st(conn_->db.get(),
+               "UPDATE Dict SET \"From\" = ?1, \"To\" = ?2, Opt = 0 WHERE Id = ?3");
   st.bind(1, keyword).bind(2, body).bind(3, int64_t{id});
   const int rc = st.step();
-  if (rc != SQLITE_DONE) return sql::primary(rc);
-  if (sqlite3_changes(db_) == 0) return kUserDictNotFound;
-  eraseId(id);
-  insertItem(keyword, id);
-  entryPosition_ = findExact(keyword);
+  if (rc != SQLITE_DONE) return statusOf(rc);
+  if (conn_->db.changes() == 0) return kUserDictNotFound;
+  entryPosition_ = -1;
+  const auto added =
+      std::find_if(added_.begin(), added_.end(), [id](const Item& i) { return i.id == id; });
+  if (added != added_.end()) {
+    added->from = keyword;  // placed at the next refreshCounter
+  } else if (const int32_t p = placeOfId(id); p != -1) {
+    // The entry moves to its new place; the count stays.
+    Item item = std::move(index_[static_cast<size_t>(p)]);
+    index_.erase(index_.begin() + p);
+    item.from = keyword;
+    entryPosition_ = static_cast<int32_t>(insertItem(std::move(item)));
+  }
   return kUserDictOk;
 }
 
 int clsUserDict::indexFindTextGlobal(int dictIndex, std::string& text, clsGlobalResult& results) {
-  const bool openedHere = db_ == nullptr;
+  const bool openedHere = !isOpen();
   if (openedHere && OpenDB("") != kUserDictOk) return kUserDictOk;
 
   int r = search(text);
@@ -447,15 +463,52 @@ int clsUserDict::indexFindTextGlobal(int dictIndex, std::string& text, clsGlobal
   return kUserDictOk;
 }
 
-void clsUserDict::refreshCounter() {
-  if (db_ == nullptr) return;
-  if (dataVersion() != dataVersion_) {
-    // Another connection changed the file: reload the order. If that fails
-    // the list stays as it was.
-    std::vector<Item> keep = index_;
-    if (loadIndex() != kUserDictOk) index_ = std::move(keep);
+void clsUserDict::applyPendingChanges() {
+  if (anyDeleted_) {
+    std::erase_if(index_, [](const Item& i) { return i.deleted; });
+    anyDeleted_ = false;
   }
+  if (added_.empty()) return;
+  const auto less = [this](const Item& a, const Item& b) {
+    return collator_->compare(a.from, b.from) < 0;
+  };
+  if (added_.size() <= 8) {
+    for (Item& item : added_) insertItem(std::move(item));
+  } else {
+    // Many entries (an import): one merge instead of moving the list for each.
+    std::stable_sort(added_.begin(), added_.end(), less);
+    std::vector<Item> merged;
+    merged.reserve(index_.size() + added_.size());
+    std::merge(std::make_move_iterator(index_.begin()), std::make_move_iterator(index_.end()),
+               std::make_move_iterator(added_.begin()), std::make_move_iterator(added_.end()),
+               std::back_inserter(merged), less);
+    index_ = std::move(merged);
+  }
+  added_.clear();
+}
+
+void clsUserDict::refreshCounter() {
+  if (!isOpen()) return;
+  // The current entry, to stay current when it still exists.
+  int32_t currentId = -1;
+  std::string currentKeyword;
+  if (entryPosition_ >= 0 && static_cast<size_t>(entryPosition_) < index_.size() &&
+      !index_[static_cast<size_t>(entryPosition_)].deleted) {
+    currentId = index_[static_cast<size_t>(entryPosition_)].id;
+    currentKeyword = index_[static_cast<size_t>(entryPosition_)].from;
+  }
+  // Another connection changed the file: reload the whole list (which holds
+  // this connection's changes too). Should that fail, apply our own.
+  if (dataVersion() == dataVersion_ || !loadIndex()) applyPendingChanges();
   entryCount_ = static_cast<int32_t>(index_.size());
+  if (currentId != -1) {
+    int32_t p = findExact(currentKeyword);
+    if (p == -1 || index_[static_cast<size_t>(p)].id != currentId) p = indexOfId(currentId);
+    if (p != -1) {
+      entryPosition_ = p;
+      return;
+    }
+  }
   if (entryPosition_ >= entryCount_) entryPosition_ = entryCount_ - 1;
 }
 

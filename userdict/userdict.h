@@ -7,27 +7,36 @@
 #include <vector>
 
 #include "base/globalresult.h"
+#include "base/status.h"
 #include "userdict/format.h"
-
-struct sqlite3;
 
 namespace oru {
 
 class KeywordCollator;
+namespace userdict_internal {
+struct Connection;
+}
 
 // One user dictionary: its attributes, the open database, the number of
 // entries and the current position in keyword order.
 //
 // Positions are absolute indices (0 .. Counter() - 1) in keyword order, the
 // order of the source language's collation (case-blind, accent-sensitive).
-// They come from an in-memory ordered list of (keyword, Id) loaded when the
-// dictionary opens. Add, update and Delete change the file and that list at
-// once; Counter() and the position follow at refreshCounter, as the library
-// expects. Changes made by another connection are picked up at
+// They index an in-memory ordered list of (keyword, Id) that is loaded when
+// the dictionary opens and brought up to date by refreshCounter only, so
+// that Counter() and the rows 0 .. Counter() - 1 always agree: a reader of
+// those rows (the index grid) sees one consistent list until the caller
+// reloads it around refreshCounter. Between two refreshCounter calls an
+// added entry has no position yet, a deleted entry's row reads as "" (Id
+// -1), and an updated entry moves to its new place at once (the count does
+// not change). Changes made by another connection are picked up at
 // refreshCounter and on reopening.
 //
 // Every Add, update and Delete is durable when it returns (SQLite
-// write-ahead log, synchronous FULL). Single-threaded.
+// write-ahead log, synchronous FULL). A file that another program puts at
+// the path while it is open (replaced, moved away, deleted) is never written
+// to: changes are refused, and closing leaves the file now at the path as it
+// is. Single-threaded.
 class clsUserDict {
  public:
   clsUserDict();
@@ -46,11 +55,12 @@ class clsUserDict {
   // With a path (without ".mdb"): closes, opens path + ".mdb" (or, when
   // that does not exist, path + the extension in other letter case such as
   // ".MDB"), reads the attributes, loads the keyword order; Counter() =
-  // entries, position 0 (-1 when empty). With "": reopens the last file if closed (attributes
-  // not reread), keeping the position (clamped to the entries). Returns 0, or
-  // kUserDictNotADictionary / an SQLite code (14 cannot open, 26 not a
-  // database, 11 damaged); the object is closed then. A file that fails is
-  // never modified.
+  // entries, position 0 (-1 when empty). With "": reopens the last file if
+  // closed (attributes not reread), keeping the position (clamped to the
+  // entries). Returns 0, or kUserDictNotADictionary, kUserDictNoRecord (Info
+  // does not have exactly one row) or the status of a database error (14
+  // cannot open, 26 not a database, 11 damaged); the object is closed then.
+  // A file that fails is never modified.
   int OpenDB(const std::string& path);
 
   // Closes the database; the file name, Counter() and position stay. 0.
@@ -62,11 +72,13 @@ class clsUserDict {
   int indexGoto(int32_t index);
 
   // Checks the current position against the open dictionary: 0, or
-  // kUserDictOutOfRange (position -1) / kUserDictNotOpen.
+  // kUserDictOutOfRange / kUserDictNotOpen with position -1.
   int rereadData();
 
-  // Moves to the entry with that Id: 0 found (position = its place), 1 not
-  // found (position unchanged), kUserDictNotOpen when closed.
+  // Moves to the entry with that Id: 0 found (position = its place); 1 when
+  // there is no such entry or it was added since the last refreshCounter
+  // (no place yet; position unchanged); kUserDictNotOpen or the status of a
+  // database error with position -1.
   int indexGotoAtID(int32_t id);
 
   // The current position (-1 = none).
@@ -79,31 +91,34 @@ class clsUserDict {
   int search(const std::string& text);
 
   // Position of the entry whose keyword equals text under the collation, or
-  // -1. Does not move.
+  // -1 (also for entries added or deleted since the last refreshCounter).
+  // Does not move.
   int32_t keywordExists(const std::string& text) const;
 
-  // Keyword at the current position / at index; "" when there is none.
+  // Keyword at the current position / at index; "" when there is none or
+  // its entry was deleted since the last refreshCounter.
   std::string GetFrom() const;
   std::string GetFromWithoutMove(int32_t index) const;
 
   // Body at the current position as RTF (markup bodies converted); "".
   std::string GetTo() const;
 
-  // Id at the current position (at 0 when there is none); -1 if none.
+  // Id at the current position (at 0 when there is none); -1 if none or
+  // deleted.
   int32_t GetID() const;
 
-  // Adds an entry; returns its new Id, or -1 (closed, read-only, keyword
-  // empty, longer than 50 characters or existing already, Ids used up).
-  // Counter() stays until refreshCounter; the current entry stays current
-  // (its position grows by one when the new keyword sorts before it).
+  // Adds an entry; returns its new Id, or -1 (closed, read-only, file
+  // replaced, keyword empty, longer than 50 characters or existing already,
+  // Ids used up, a database error). Counter(), the positions and the rows
+  // stay until refreshCounter places the entry.
   int32_t Add(const std::string& keyword, const std::string& body, bool markup);
 
   // Adds many entries in one transaction, durable when it returns. ids gets
   // one value per entry: its new Id, or -1 when the field rules refuse it
-  // (the others are stored). Returns 0, or an SQLite code when the
-  // transaction fails (nothing is stored then; 13 when the Ids are used
-  // up). Counter() stays until refreshCounter; the current entry stays
-  // current.
+  // (the others are stored). Returns 0, or the status of a database error
+  // when the transaction fails (nothing is stored then; 13 when the Ids are
+  // used up; 8 when the file was replaced). Counter(), the positions and the
+  // rows stay until refreshCounter places the entries.
   struct NewEntry {
     std::string keyword;
     std::string body;
@@ -111,13 +126,16 @@ class clsUserDict {
   };
   int AddMany(const std::vector<NewEntry>& entries, std::vector<int32_t>& ids);
 
-  // Deletes the entry with that Id: 0 (position -1), 1 not found, or an
-  // SQLite code.
+  // Deletes the entry with that Id: 0 (position -1; its row reads as ""
+  // until refreshCounter), 1 not found, kUserDictNotOpen, or the status of a
+  // database error (never 1; 8 when the file was replaced).
   int Delete(int32_t id);
 
   // Replaces keyword and body of the entry with that Id and stores the body
-  // as RTF (markup flag cleared): 0 (position = the entry), 1 not found, or
-  // an SQLite code (19 for a bad or existing keyword; nothing changes then).
+  // as RTF (markup flag cleared): 0 (position = the entry's new place, -1
+  // while it has none), 1 not found, kUserDictNotOpen, or the status of a
+  // database error (never 1; 19 for a bad or existing keyword, 8 when the
+  // file was replaced; nothing changes then).
   int update(int32_t id, const std::string& keyword, const std::string& body);
 
   // Number of entries as of the last open or refreshCounter.
@@ -134,40 +152,51 @@ class clsUserDict {
   // Returns 0.
   int indexFindTextGlobal(int dictIndex, std::string& text, clsGlobalResult& results);
 
-  // Brings the count up to date (changes of other connections are reloaded)
-  // and clamps the position to the entries (-1 when empty).
+  // Brings the list and the count up to date: places the entries added,
+  // drops those deleted, reloads changes of other connections. The current
+  // entry stays current when it still exists; otherwise the position is
+  // clamped to the entries (-1 when empty).
   void refreshCounter();
 
   // Full path of the file including its extension ("" before the first
   // OpenDB).
   const std::string& dbFileName() const { return dbFileName_; }
-  bool isOpen() const { return db_ != nullptr; }
+  bool isOpen() const;
 
  private:
   struct Item {
     std::string from;
     int32_t id;
+    bool deleted = false;  // deleted since the last refreshCounter
   };
 
-  int openFile();
-  int loadIndex();
+  Status openFile();
+  Status loadIndex();
   void closeAll();
+  // Ready to change the file: open, writable, still the file at the path.
+  Status writable() const;
   size_t lowerBound(const std::string& text) const;
   // The first position from `from` on whose keyword begins with text, or -1.
   int32_t firstBeginningWith(size_t from, const std::string& text) const;
   int32_t findExact(const std::string& text) const;
-  int32_t positionOfId(int32_t id) const;
-  int32_t indexOfId(int32_t id) const;                        // by scanning the list; -1
-  size_t insertItem(const std::string& keyword, int32_t id);  // returns its place
-  void eraseId(int32_t id);
+  // The place of the entry with that Id in the list: ok, notFound (no such
+  // entry, or none with a place yet) or a database failure.
+  Status positionOfId(int32_t id, int32_t& position) const;
+  int32_t indexOfId(int32_t id) const;  // by scanning the list; -1
+  int32_t placeOfId(int32_t id) const;  // the current entry's place, else indexOfId
+  size_t insertItem(Item item);         // returns its place
+  void applyPendingChanges();
   int64_t dataVersion() const;
 
   std::string dbFileName_;
   int32_t entryCount_ = 0;
   int32_t entryPosition_ = -1;
-  sqlite3* db_ = nullptr;
-  std::unique_ptr<KeywordCollator> collator_;
-  std::vector<Item> index_;  // keyword order
+  std::unique_ptr<userdict_internal::Connection> conn_;  // never null
+  // The keyword collator of the open file (conn_'s; empty while closed).
+  const std::unique_ptr<KeywordCollator>& collator_;
+  std::vector<Item> index_;  // keyword order; entryCount_ rows while open
+  std::vector<Item> added_;  // added since the last refreshCounter, not placed yet
+  bool anyDeleted_ = false;  // index_ has rows marked deleted
   int64_t dataVersion_ = 0;
 };
 

@@ -10,14 +10,14 @@
 #include <thread>
 #include <vector>
 
-#include "testdir.h"
+#include "testsupport/scratch_dir.h"
 #include "userdict/format.h"
 #include "userdict/userdict.h"
 
 namespace oru {
 namespace {
 
-class CrashTest : public testing::TempDirTest {};
+class CrashTest : public testing::ScratchDirTest {};
 
 // The child adds entries and writes each Id that Add returned to the pipe.
 [[noreturn]] void childAdds(const std::string& base, int round, int fd) {
@@ -39,7 +39,7 @@ TEST_F(CrashTest, ReportedEntriesSurviveSigkill) {
   a.langSrc = "English";
   a.langDest = "Czech";
   std::string file;
-  ASSERT_EQ(CreateUserDict(a, "crash", file, dir_.string()), 0);
+  ASSERT_EQ(CreateUserDict(a, "crash", file, dir().string()), 0);
   const std::string base = path("crash");
 
   const unsigned seed = std::random_device{}();

@@ -8,14 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "raw_sql.h"
 #include "richtext/markup_rtf.h"
-#include "testdir.h"
+#include "testsupport/scratch_dir.h"
 #include "userdict/userdict.h"
 
 namespace oru {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::execRaw;
+using testing::queryText;
+using testing::readFile;
+using testing::writeFile;
 
 UserDictAttributes sampleAttributes() {
   UserDictAttributes a;
@@ -34,22 +39,6 @@ UserDictAttributes sampleAttributes() {
   return a;
 }
 
-// Runs one SQL query returning a single text value.
-std::string queryText(const std::string& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* st = nullptr;
-  std::string out = "<error>";
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-      sqlite3_step(st) == SQLITE_ROW) {
-    const auto* t = sqlite3_column_text(st, 0);
-    out = t ? reinterpret_cast<const char*>(t) : "";
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return out;
-}
-
 TEST(UserDictNames, BaseFileName) {
   const std::pair<std::string, std::string> generate[] = {
       {"ABCDEFGHIJ", "abcdefgh"}, {"ŽLUŤOUČKÝ KŮŇ", "žluťoučk"}, {"ab", "ab"}, {"", ""}};
@@ -66,13 +55,13 @@ TEST(UserDictNames, BaseFileName) {
   for (const auto& [in, want] : base) EXPECT_EQ(deriveBaseFileName(in), want) << in;
 }
 
-class CreateUserDictTest : public testing::TempDirTest {};
+class CreateUserDictTest : public testing::ScratchDirTest {};
 
 TEST_F(CreateUserDictTest, CreatesTheFileWithItsAttributes) {
   std::string p;  // empty: the local directory
-  ASSERT_EQ(CreateUserDict(sampleAttributes(), "mujslov", p, dir_.string()), 0);
+  ASSERT_EQ(CreateUserDict(sampleAttributes(), "mujslov", p, dir().string()), 0);
   EXPECT_EQ(p, path("mujslov.mdb"));
-  EXPECT_EQ(fs::directory_iterator(dir_)->path().filename(), "mujslov.mdb");  // no leftovers
+  EXPECT_EQ(fs::directory_iterator(dir())->path().filename(), "mujslov.mdb");  // no leftovers
 
   UserDictAttributes back;
   ASSERT_EQ(GetUserDictAttr(p, back), 0);
@@ -87,9 +76,10 @@ TEST_F(CreateUserDictTest, CreatesTheFileWithItsAttributes) {
             "Muj anglicky slovnik|Muj slovnik|Muj");
   EXPECT_EQ(queryText(p, "SELECT RtfPrefix FROM Info"), getRTFPrefix());
   EXPECT_EQ(queryText(p, "SELECT RtfSuffix FROM Info"), getRTFSuffix());
+}
 
-  // A named directory is used instead of the local one.
-  fs::create_directory(dir_ / "other");
+TEST_F(CreateUserDictTest, ANamedDirectoryIsUsedInsteadOfTheLocalOne) {
+  fs::create_directory(dir() / "other");
   std::string q = path("other");
   ASSERT_EQ(CreateUserDict(sampleAttributes(), "x", q, "/nonexistent"), 0);
   EXPECT_EQ(q, path("other/x.mdb"));
@@ -114,16 +104,16 @@ TEST_F(CreateUserDictTest, FieldRulesRefuseBadValues) {
     UserDictAttributes a = sampleAttributes();
     c.change(a);
     std::string p;
-    EXPECT_EQ(CreateUserDict(a, "bad", p, dir_.string()), SQLITE_CONSTRAINT);
+    EXPECT_EQ(CreateUserDict(a, "bad", p, dir().string()), SQLITE_CONSTRAINT);
     EXPECT_FALSE(fs::exists(p));
-    EXPECT_TRUE(fs::is_empty(dir_));  // no partial or temporary file remains
+    EXPECT_TRUE(fs::is_empty(dir()));  // no partial or temporary file remains
   }
   // Limits count characters, not bytes: 64 two-byte letters fit.
   UserDictAttributes a = sampleAttributes();
   a.dictNameLong = "";
   for (int i = 0; i < 64; ++i) a.dictNameLong += "ž";
   std::string p;
-  EXPECT_EQ(CreateUserDict(a, "wide", p, dir_.string()), 0);
+  EXPECT_EQ(CreateUserDict(a, "wide", p, dir().string()), 0);
 }
 
 TEST_F(CreateUserDictTest, NeverReplacesAnExistingFile) {
@@ -139,25 +129,27 @@ TEST_F(CreateUserDictTest, NeverReplacesAnExistingFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string target = path(c.fileName + ".mdb");
-    if (c.prepare) writeAll(target, "precious data");
+    if (c.prepare) writeFile(target, "precious data");
     std::string p;
-    EXPECT_EQ(CreateUserDict(sampleAttributes(), c.fileName, p, dir_.string()), c.status);
+    EXPECT_EQ(CreateUserDict(sampleAttributes(), c.fileName, p, dir().string()), c.status);
     EXPECT_EQ(p, target);
     if (c.prepare)
-      EXPECT_EQ(readAll(target), "precious data");
+      EXPECT_EQ(readFile(target), "precious data");
     else
       EXPECT_FALSE(fs::exists(target));
   }
-  // An existing dictionary is kept with its entries.
+}
+
+TEST_F(CreateUserDictTest, AnExistingDictionaryKeepsItsEntries) {
   std::string p;
-  ASSERT_EQ(CreateUserDict(sampleAttributes(), "dict", p, dir_.string()), 0);
+  ASSERT_EQ(CreateUserDict(sampleAttributes(), "dict", p, dir().string()), 0);
   {
     clsUserDict d;
     ASSERT_EQ(d.OpenDB(path("dict")), 0);
     ASSERT_GT(d.Add("word", "body", false), 0);
   }
   std::string again;
-  EXPECT_EQ(CreateUserDict(sampleAttributes(), "dict", again, dir_.string()), kUserDictFileExists);
+  EXPECT_EQ(CreateUserDict(sampleAttributes(), "dict", again, dir().string()), kUserDictFileExists);
   clsUserDict d;
   ASSERT_EQ(d.OpenDB(path("dict")), 0);
   EXPECT_EQ(d.Counter(), 1);
@@ -167,12 +159,12 @@ TEST_F(CreateUserDictTest, MissingDirectoryFailsWithoutAFile) {
   std::string p = path("no/such/dir");
   EXPECT_EQ(CreateUserDict(sampleAttributes(), "x", p, ""), SQLITE_CANTOPEN);
   EXPECT_EQ(p, path("no/such/dir/x.mdb"));
-  EXPECT_TRUE(fs::is_empty(dir_));
+  EXPECT_TRUE(fs::is_empty(dir()));
 }
 
 TEST_F(CreateUserDictTest, UpdateRewritesTwelveFields) {
   std::string p;
-  ASSERT_EQ(CreateUserDict(sampleAttributes(), "d", p, dir_.string()), 0);
+  ASSERT_EQ(CreateUserDict(sampleAttributes(), "d", p, dir().string()), 0);
   UserDictAttributes a = sampleAttributes();
   a.dictNameLong = "Nový název";
   a.langSrc = "Czech";
@@ -186,17 +178,26 @@ TEST_F(CreateUserDictTest, UpdateRewritesTwelveFields) {
   // The folded copy keeps the value written at creation.
   EXPECT_EQ(queryText(p, "SELECT DictNameLongASCII FROM Info"), "Muj anglicky slovnik");
 
+}
+
+TEST_F(CreateUserDictTest, UpdateRefusesABadValueAndChangesNothing) {
+  std::string p;
+  ASSERT_EQ(CreateUserDict(sampleAttributes(), "d", p, dir().string()), 0);
+  UserDictAttributes a = sampleAttributes();
+  a.dictNameLong = "Nový název";
   a.dictNameMedium = "";
   EXPECT_EQ(UpdateUserDictAttr(p, a), SQLITE_CONSTRAINT);
+  UserDictAttributes back;
   ASSERT_EQ(GetUserDictAttr(p, back), 0);
   EXPECT_EQ(back.dictNameMedium, "Můj slovník");
+  EXPECT_EQ(back.dictNameLong, "Můj anglický slovník");
 }
 
 // Files that are not user dictionaries are refused by every way of opening
 // and are never modified.
 TEST_F(CreateUserDictTest, ForeignAndDamagedFilesAreRefusedAndKept) {
   std::string good;
-  ASSERT_EQ(CreateUserDict(sampleAttributes(), "good", good, dir_.string()), 0);
+  ASSERT_EQ(CreateUserDict(sampleAttributes(), "good", good, dir().string()), 0);
   {
     clsUserDict d;
     ASSERT_EQ(d.OpenDB(path("good")), 0);
@@ -206,7 +207,7 @@ TEST_F(CreateUserDictTest, ForeignAndDamagedFilesAreRefusedAndKept) {
     std::vector<int32_t> ids;
     ASSERT_EQ(d.AddMany(entries, ids), 0);
   }
-  const std::string goodBytes = readAll(good);
+  const std::string goodBytes = readFile(good);
 
   auto makeSqlite = [&](const std::string& name, const char* sql) {
     sqlite3* db = nullptr;
@@ -214,8 +215,8 @@ TEST_F(CreateUserDictTest, ForeignAndDamagedFilesAreRefusedAndKept) {
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     sqlite3_close(db);
   };
-  writeAll(path("text.mdb"), "This is not a database at all, just some text.\n");
-  writeAll(path("empty.mdb"), "");
+  writeFile(path("text.mdb"), "This is not a database at all, just some text.\n");
+  writeFile(path("empty.mdb"), "");
   makeSqlite("memo.mdb", "CREATE TABLE Memo(a, b);");
   makeSqlite(
       "noindex.mdb",
@@ -224,19 +225,19 @@ TEST_F(CreateUserDictTest, ForeignAndDamagedFilesAreRefusedAndKept) {
       " DictNameMediumEnglish, DictNameMediumASCII, DictNameShort, DictNameShortEnglish,"
       " DictNameShortASCII, LangSrc, LangDest, Copyright, Company, Version, Published,"
       " RtfPrefix, RtfSuffix);");
-  writeAll(path("truncated.mdb"), goodBytes.substr(0, goodBytes.size() / 2));
+  writeFile(path("truncated.mdb"), goodBytes.substr(0, goodBytes.size() / 2));
   std::string scrambled = goodBytes;
   for (size_t i = 4096; i < scrambled.size(); i += 7) scrambled[i] = static_cast<char>(i * 31);
-  writeAll(path("scrambled.mdb"), scrambled);
+  writeFile(path("scrambled.mdb"), scrambled);
   std::string badHeader = goodBytes;
   badHeader[0] = 'X';
-  writeAll(path("badheader.mdb"), badHeader);
+  writeFile(path("badheader.mdb"), badHeader);
 
   for (const char* name :
        {"text", "empty", "memo", "noindex", "truncated", "scrambled", "badheader", "missing"}) {
     SCOPED_TRACE(name);
     const std::string file = path(std::string(name) + ".mdb");
-    const std::string before = readAll(file);
+    const std::string before = readFile(file);
     clsUserDict d;
     EXPECT_NE(d.OpenDB(path(name)), 0);
     EXPECT_FALSE(d.isOpen());
@@ -246,10 +247,36 @@ TEST_F(CreateUserDictTest, ForeignAndDamagedFilesAreRefusedAndKept) {
     const int upd = UpdateUserDictAttr(file, sampleAttributes());
     EXPECT_NE(get, 0);
     EXPECT_NE(upd, 0);
-    EXPECT_EQ(readAll(file), before);
+    EXPECT_EQ(readFile(file), before);
     EXPECT_EQ(fs::exists(file), std::string(name) != "missing");
   }
-  EXPECT_EQ(readAll(good), goodBytes);
+  EXPECT_EQ(readFile(good), goodBytes);
+}
+
+// The attributes and the RTF framing of the bodies live in the one Info row:
+// a file without it (or with two) would show empty titles and bodies
+// without their RTF frame, so every way of opening refuses it untouched.
+TEST_F(CreateUserDictTest, InfoWithoutExactlyOneRowIsRefused) {
+  const struct {
+    const char* name;
+    const char* change;
+  } cases[] = {{"no row", "DELETE FROM Info"},
+               {"two rows", "INSERT INTO Info SELECT * FROM Info"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string file;
+    ASSERT_EQ(CreateUserDict(sampleAttributes(), c.name, file, dir().string()), 0);
+    execRaw(file, c.change);
+    const std::string before = readFile(file);
+    clsUserDict d;
+    EXPECT_EQ(d.OpenDB(path(c.name)), kUserDictNoRecord);
+    EXPECT_FALSE(d.isOpen());
+    EXPECT_EQ(CheckUserDict(file), kUserDictNoRecord);
+    UserDictAttributes a;
+    EXPECT_EQ(GetUserDictAttr(file, a), kUserDictNoRecord);
+    EXPECT_EQ(UpdateUserDictAttr(file, sampleAttributes()), kUserDictNoRecord);
+    EXPECT_EQ(readFile(file), before);
+  }
 }
 
 }  // namespace

@@ -2,19 +2,25 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <stdio.h>
 
-#include <algorithm>
-#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "raw_sql.h"
 #include "richtext/markup_rtf.h"
-#include "testdir.h"
+#include "testsupport/scratch_dir.h"
 
 namespace oru {
 namespace {
 
-class UserDictTest : public testing::TempDirTest {
+namespace fs = std::filesystem;
+using testing::execRaw;
+using testing::readFile;
+
+class UserDictTest : public testing::ScratchDirTest {
  protected:
   // Creates dictionary `name` with the given source language and keywords
   // (bodies "body of <keyword>", RTF), and opens it in d.
@@ -26,7 +32,7 @@ class UserDictTest : public testing::TempDirTest {
     a.langSrc = langSrc;
     a.langDest = "Czech";
     std::string p;
-    ASSERT_EQ(CreateUserDict(a, name, p, dir_.string()), 0);
+    ASSERT_EQ(CreateUserDict(a, name, p, dir().string()), 0);
     ASSERT_EQ(d.OpenDB(path(name)), 0);
     for (const std::string& k : keywords) ASSERT_GT(d.Add(k, "body of " + k, false), 0) << k;
     d.refreshCounter();
@@ -172,7 +178,7 @@ TEST_F(UserDictTest, KeywordExistsDoesNotMove) {
   EXPECT_EQ(d.GetFrom(), "gamma");
 }
 
-TEST_F(UserDictTest, PositionsAndIds) {
+TEST_F(UserDictTest, IndexGotoOutsideTheEntriesFails) {
   clsUserDict d;
   make(d, "p", "English", {"a", "b", "c"});
   EXPECT_EQ(d.indexWhere(), -1);  // opened empty; adding does not move
@@ -182,10 +188,18 @@ TEST_F(UserDictTest, PositionsAndIds) {
   EXPECT_EQ(d.indexGoto(-1), 0);
   EXPECT_EQ(d.indexWhere(), 0);
   for (int32_t bad : {3, -2, 100}) {
+    ASSERT_EQ(d.indexGoto(1), 0);
     EXPECT_EQ(d.indexGoto(bad), kUserDictOutOfRange) << bad;
     EXPECT_EQ(d.indexWhere(), -1);
   }
   EXPECT_EQ(d.GetID(), idA);  // the first entry's when there is no position
+  EXPECT_EQ(d.GetFromWithoutMove(-1), "");
+  EXPECT_EQ(d.GetFromWithoutMove(3), "");
+}
+
+TEST_F(UserDictTest, IndexGotoAtIdMovesToTheEntry) {
+  clsUserDict d;
+  make(d, "p", "English", {"a", "b", "c"});
   ASSERT_EQ(d.indexGoto(1), 0);
   EXPECT_EQ(d.rereadData(), 0);
   const int32_t idB = d.GetID();
@@ -195,15 +209,16 @@ TEST_F(UserDictTest, PositionsAndIds) {
   EXPECT_EQ(d.indexWhere(), 1);
   EXPECT_EQ(d.indexGotoAtID(99999), kUserDictNotFound);
   EXPECT_EQ(d.indexWhere(), 1);
-  EXPECT_EQ(d.GetFromWithoutMove(-1), "");
-  EXPECT_EQ(d.GetFromWithoutMove(3), "");
+}
 
-  // Closed: positions are only stored; reopening keeps them, clamped.
+// Closed, positions are only stored; reopening keeps them, clamped.
+TEST_F(UserDictTest, ClosedDictionaryStoresThePosition) {
+  clsUserDict d;
+  make(d, "p", "English", {"a", "b", "c"});
   d.CloseDB();
   EXPECT_EQ(d.GetFrom(), "");
   EXPECT_EQ(d.indexGoto(7), 0);
   EXPECT_EQ(d.indexWhere(), 7);
-  EXPECT_EQ(d.search("a"), kUserDictNotOpen);
   ASSERT_EQ(d.indexGoto(2), 0);
   ASSERT_EQ(d.OpenDB(""), 0);
   EXPECT_EQ(d.GetFrom(), "c");
@@ -213,7 +228,57 @@ TEST_F(UserDictTest, PositionsAndIds) {
   EXPECT_EQ(d.indexWhere(), 2);
 }
 
-TEST_F(UserDictTest, AddUpdateDeleteAndRefresh) {
+// A move that fails leaves no position behind, so that nothing reads or
+// changes an entry that the caller did not choose.
+TEST_F(UserDictTest, FailedMovesClearThePosition) {
+  struct Case {
+    const char* name;
+    std::function<int(clsUserDict&, int32_t id)> move;
+  } cases[] = {
+      {"search", [](clsUserDict& d, int32_t) { return d.search("b"); }},
+      {"rereadData", [](clsUserDict& d, int32_t) { return d.rereadData(); }},
+      {"indexGotoAtID", [](clsUserDict& d, int32_t id) { return d.indexGotoAtID(id); }},
+  };
+  clsUserDict d;
+  make(d, "m", "English", {"a", "b", "c"});
+  ASSERT_EQ(d.search("b"), 0);
+  const int32_t id = d.GetID();
+  d.CloseDB();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(d.indexGoto(2), 0);
+    EXPECT_EQ(c.move(d, id), kUserDictNotOpen);
+    EXPECT_EQ(d.indexWhere(), -1);
+  }
+}
+
+// SQLite's generic error is 1, the status of "not found": a failing
+// database must never read as a missing entry.
+TEST_F(UserDictTest, DatabaseErrorsAreNotReportedAsNotFound) {
+  struct Case {
+    const char* name;
+    std::function<int(clsUserDict&, int32_t id)> call;
+  } cases[] = {
+      {"Delete", [](clsUserDict& d, int32_t id) { return d.Delete(id); }},
+      {"update", [](clsUserDict& d, int32_t id) { return d.update(id, "z", "x"); }},
+      {"indexGotoAtID", [](clsUserDict& d, int32_t id) { return d.indexGotoAtID(id); }},
+  };
+  clsUserDict d;
+  make(d, "err", "English", {"a", "b"});
+  ASSERT_EQ(d.search("b"), 0);
+  const int32_t id = d.GetID();
+  // Another program takes the table away under the open dictionary.
+  execRaw(path("err.mdb"), "DROP TABLE Dict");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(d.indexGoto(1), 0);
+    EXPECT_EQ(c.call(d, id), kUserDictSqlError);
+  }
+  EXPECT_EQ(d.indexWhere(), -1);  // after the failed indexGotoAtID
+  EXPECT_EQ(d.Add("c", "x", false), -1);
+}
+
+TEST_F(UserDictTest, AddedEntryIsCountedAtRefresh) {
   clsUserDict d;
   make(d, "e", "English", {"b", "d"});
   const int32_t id = d.Add("c", "<blue>c</blue>", true);
@@ -225,42 +290,124 @@ TEST_F(UserDictTest, AddUpdateDeleteAndRefresh) {
   ASSERT_EQ(d.indexGotoAtID(id), 0);
   // A markup body is converted on reading.
   EXPECT_EQ(d.GetTo(), markupToRtf("<blue>c</blue>", getRTFPrefix(), getRTFSuffix()));
+}
 
-  // update stores RTF and clears the markup flag; the new keyword sorts.
-  ASSERT_EQ(d.update(id, "a", "{\\rtf1 new}"), 0);
-  EXPECT_EQ(d.GetFrom(), "a");
-  EXPECT_EQ(d.GetTo(), "{\\rtf1 new}");
-  EXPECT_EQ(d.update(id, "B", "x"), SQLITE_CONSTRAINT);  // exists, case-blind
-  EXPECT_EQ(d.update(99999, "z", "x"), kUserDictNotFound);
+TEST_F(UserDictTest, UpdateStoresRtfAndMovesTheEntry) {
+  clsUserDict d;
+  make(d, "e", "English", {"b", "d"});
+  const int32_t id = d.Add("c", "<blue>c</blue>", true);
   d.refreshCounter();
+  ASSERT_EQ(d.update(id, "a", "{\\rtf1 new}"), 0);
+  EXPECT_EQ(d.indexWhere(), 0);
+  EXPECT_EQ(d.GetFrom(), "a");
+  EXPECT_EQ(d.GetTo(), "{\\rtf1 new}");  // the markup flag is cleared
   EXPECT_EQ(keywords(d), (std::vector<std::string>{"a", "b", "d"}));
+  EXPECT_EQ(d.update(99999, "z", "x"), kUserDictNotFound);
+}
 
+TEST_F(UserDictTest, UpdateRefusesAnExistingKeyword) {
+  clsUserDict d;
+  make(d, "e", "English", {"b", "d"});
+  ASSERT_EQ(d.search("d"), 0);
+  const int32_t id = d.GetID();
+  EXPECT_EQ(d.update(id, "B", "x"), SQLITE_CONSTRAINT);  // exists, case-blind
+  EXPECT_EQ(d.GetTo(), "body of d");
+  EXPECT_EQ(keywords(d), (std::vector<std::string>{"b", "d"}));
+}
+
+TEST_F(UserDictTest, DeleteAndRefresh) {
+  clsUserDict d;
+  make(d, "e", "English", {"b", "c", "d"});
+  ASSERT_EQ(d.search("c"), 0);
+  const int32_t id = d.GetID();
   EXPECT_EQ(d.Delete(99999), kUserDictNotFound);
   ASSERT_EQ(d.indexGoto(2), 0);
   ASSERT_EQ(d.Delete(id), 0);
   EXPECT_EQ(d.indexWhere(), -1);
   EXPECT_EQ(d.Counter(), 3);
+  EXPECT_EQ(d.Delete(id), kUserDictNotFound);
   d.refreshCounter();
   EXPECT_EQ(keywords(d), (std::vector<std::string>{"b", "d"}));
+}
 
-  // Deleting every entry leaves an empty dictionary.
+TEST_F(UserDictTest, DeletingEveryEntryLeavesAnEmptyDictionary) {
+  clsUserDict d;
+  make(d, "e", "English", {"b", "d"});
   for (const char* k : {"b", "d"}) {
     ASSERT_EQ(d.search(k), 0);
     ASSERT_EQ(d.Delete(d.GetID()), 0);
   }
-  ASSERT_EQ(d.indexGoto(-1), kUserDictOutOfRange);
   d.refreshCounter();
   EXPECT_EQ(d.Counter(), 0);
   EXPECT_EQ(d.indexWhere(), -1);
+  EXPECT_EQ(d.indexGoto(-1), kUserDictOutOfRange);
 
-  // Everything above is in the file.
-  clsUserDict again;
+  clsUserDict again;  // everything above is in the file
   ASSERT_EQ(again.OpenDB(path("e")), 0);
   EXPECT_EQ(again.Counter(), 0);
 }
 
-// Until refreshCounter the count stays, but the current entry must stay the
-// entry that was current: the caller may read or change it by its Id.
+// The index grid reads rows 0 .. Counter() - 1 by position: until the caller
+// reloads it around refreshCounter, every row must stay where it was.
+TEST_F(UserDictTest, RowsAgreeWithTheCountUntilRefresh) {
+  using Keywords = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::function<void(clsUserDict&)> change;
+    Keywords before;  // the rows until refreshCounter
+    Keywords after;
+  } cases[] = {
+      {"add before", [](clsUserDict& d) { ASSERT_GT(d.Add("a", "x", false), 0); },
+       Keywords{"b", "d", "f"}, Keywords{"a", "b", "d", "f"}},
+      {"add after", [](clsUserDict& d) { ASSERT_GT(d.Add("z", "x", false), 0); },
+       Keywords{"b", "d", "f"}, Keywords{"b", "d", "f", "z"}},
+      {"add many",
+       [](clsUserDict& d) {
+         std::vector<int32_t> ids;
+         ASSERT_EQ(d.AddMany({{"a", "x"}, {"c", "x"}, {"z", "x"}}, ids), 0);
+       },
+       Keywords{"b", "d", "f"}, Keywords{"a", "b", "c", "d", "f", "z"}},
+      {"delete",
+       [](clsUserDict& d) {
+         ASSERT_EQ(d.search("b"), 0);
+         ASSERT_EQ(d.Delete(d.GetID()), 0);
+       },
+       Keywords{"", "d", "f"}, Keywords{"d", "f"}},
+      {"add and delete",
+       [](clsUserDict& d) {
+         const int32_t id = d.Add("c", "x", false);
+         ASSERT_EQ(d.Delete(id), 0);
+       },
+       Keywords{"b", "d", "f"}, Keywords{"b", "d", "f"}},
+      {"delete and add again",
+       [](clsUserDict& d) {
+         ASSERT_EQ(d.search("d"), 0);
+         ASSERT_EQ(d.Delete(d.GetID()), 0);
+         ASSERT_GT(d.Add("D", "x", false), 0);
+       },
+       Keywords{"b", "", "f"}, Keywords{"b", "D", "f"}},
+      {"rename",
+       [](clsUserDict& d) {
+         ASSERT_EQ(d.search("b"), 0);
+         ASSERT_EQ(d.update(d.GetID(), "e", "x"), 0);
+       },
+       Keywords{"d", "e", "f"}, Keywords{"d", "e", "f"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clsUserDict d;
+    make(d, "rows" + std::to_string(n++), "English", {"b", "d", "f"});
+    c.change(d);
+    EXPECT_EQ(d.Counter(), static_cast<int32_t>(c.before.size()));
+    EXPECT_EQ(keywords(d), c.before);
+    d.refreshCounter();
+    EXPECT_EQ(keywords(d), c.after);
+  }
+}
+
+// Adding never changes the current entry: the caller may read or change it
+// by its Id, before and after refreshCounter.
 TEST_F(UserDictTest, AddingKeepsTheCurrentEntry) {
   clsUserDict d;
   make(d, "cur", "English", {"b", "d", "f"});
@@ -274,7 +421,7 @@ TEST_F(UserDictTest, AddingKeepsTheCurrentEntry) {
   EXPECT_EQ(d.Counter(), 3);
   EXPECT_EQ(d.GetID(), idD);
   EXPECT_EQ(d.GetFrom(), "d");
-  EXPECT_EQ(d.keywordExists("a"), 0);  // added entries are known at once
+  EXPECT_EQ(d.keywordExists("a"), -1);  // added entries get their place at refreshCounter
   d.refreshCounter();
   EXPECT_EQ(d.Counter(), 7);
   EXPECT_EQ(d.indexWhere(), 3);
@@ -286,21 +433,7 @@ TEST_F(UserDictTest, IdsBeyond32BitsAreRefused) {
   clsUserDict d;
   make(d, "ids", "English", {"a"});
   d.CloseDB();
-  auto raw = [&](const char* sqlText) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path("ids.mdb").c_str(), &db), SQLITE_OK);
-    // Keyword comparisons of the file need its collation; byte order does
-    // for these few rows.
-    sqlite3_create_collation(db, "oru_en", SQLITE_UTF8, nullptr,
-                             [](void*, int na, const void* a, int nb, const void* b) {
-                               const int c =
-                                   std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
-                               return c != 0 ? c : na - nb;
-                             });
-    EXPECT_EQ(sqlite3_exec(db, sqlText, nullptr, nullptr, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(db);
-    sqlite3_close(db);
-  };
+  auto raw = [&](const char* sqlText) { execRaw(path("ids.mdb"), sqlText); };
   raw("UPDATE sqlite_sequence SET seq = 2147483647 WHERE name = 'Dict'");
   ASSERT_EQ(d.OpenDB(path("ids")), 0);
   EXPECT_EQ(d.Add("b", "x", false), -1);
@@ -314,9 +447,9 @@ TEST_F(UserDictTest, IdsBeyond32BitsAreRefused) {
   d.CloseDB();
 
   raw("INSERT INTO Dict (\"From\", Id) VALUES ('big', 4294967297)");
-  const std::string before = readAll(path("ids.mdb"));
+  const std::string before = readFile(path("ids.mdb"));
   EXPECT_EQ(d.OpenDB(path("ids")), kUserDictNotADictionary);
-  EXPECT_EQ(readAll(path("ids.mdb")), before);
+  EXPECT_EQ(readFile(path("ids.mdb")), before);
 }
 
 TEST_F(UserDictTest, RefreshPicksUpOtherConnections) {
@@ -369,7 +502,7 @@ TEST_F(UserDictTest, ReadOnlyDirectoryOpensForReading) {
     make(d, "ro", "English", {"alpha", "beta"});
   }
   std::filesystem::permissions(
-      dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+      dir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   clsUserDict d;
   const int rc = d.OpenDB(path("ro"));
   EXPECT_EQ(rc, 0);
@@ -378,7 +511,7 @@ TEST_F(UserDictTest, ReadOnlyDirectoryOpensForReading) {
   EXPECT_EQ(d.GetTo(), "body of beta");
   EXPECT_EQ(d.Add("gamma", "x", false), -1);
   d.CloseDB();
-  std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+  std::filesystem::permissions(dir(), std::filesystem::perms::owner_all);
 }
 
 TEST_F(UserDictTest, GlobalSearchReportsNeighbours) {
@@ -415,6 +548,72 @@ TEST_F(UserDictTest, GlobalSearchReportsNeighbours) {
   ASSERT_EQ(d.indexFindTextGlobal(0, text, results), 0);
   EXPECT_EQ(results.GetTopicName(0), "xylofon");
   EXPECT_EQ(results.GetMatch(0), 0);  // exact match
+}
+
+// A backup tool or another program puts a file at the path of an open
+// dictionary. Whatever the open dictionary did before, the file now at the
+// path must stay as it is, and nothing of the old file may reach it.
+TEST_F(UserDictTest, AFileReplacedWhileOpenIsLeftAsItIs) {
+  enum class How { kRenamedOver, kDeletedThenCreated };
+  const struct {
+    const char* name;
+    How how;
+  } cases[] = {{"renamed over", How::kRenamedOver},
+               {"deleted, then created anew", How::kDeletedThenCreated}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "slovicka" + std::to_string(n++);
+    const std::string file = path(name + ".mdb");
+    clsUserDict d;
+    make(d, name, "English", {"a", "b"});
+    // Written: the log beside the file holds commits.
+    std::vector<int32_t> ids;
+    std::vector<clsUserDict::NewEntry> many;
+    for (int i = 0; i < 50; ++i) many.push_back({"old" + std::to_string(i), std::string(900, 'o')});
+    ASSERT_EQ(d.AddMany(many, ids), 0);
+    ASSERT_EQ(d.search("a"), 0);
+    const int32_t idA = d.GetID();
+
+    // The other dictionary, larger than the open one's last commit.
+    {
+      clsUserDict other;
+      make(other, "other", "English", {"x"});
+      std::vector<clsUserDict::NewEntry> fresh;
+      for (int i = 0; i < 300; ++i)
+        fresh.push_back({"new" + std::to_string(i), std::string(900, 'n')});
+      ASSERT_EQ(other.AddMany(fresh, ids), 0);
+    }
+    if (c.how == How::kRenamedOver) {
+      ASSERT_EQ(::rename(path("other.mdb").c_str(), file.c_str()), 0);
+    } else {
+      ASSERT_EQ(::unlink(file.c_str()), 0);
+      fs::remove(path("other.mdb"));
+    }
+    EXPECT_EQ(d.Add("c", "x", false), -1);
+    EXPECT_EQ(d.Delete(idA), SQLITE_READONLY);
+    EXPECT_EQ(d.update(idA, "z", "x"), SQLITE_READONLY);
+    d.CloseDB();
+
+    if (c.how == How::kDeletedThenCreated) {
+      UserDictAttributes a;
+      a.dictNameLong = a.dictNameLongEnglish = a.dictNameMedium = a.dictNameMediumEnglish = "n";
+      a.dictNameShort = a.dictNameShortEnglish = "n";
+      a.langSrc = "English";
+      a.langDest = "Czech";
+      std::string p;
+      ASSERT_EQ(CreateUserDict(a, name, p, dir().string()), 0);
+    }
+    const std::string now = readFile(file);
+    EXPECT_FALSE(fs::exists(file + "-wal"));
+    EXPECT_EQ(CheckUserDict(file), 0);
+    EXPECT_EQ(readFile(file), now);
+    clsUserDict again;
+    ASSERT_EQ(again.OpenDB(path(name)), 0);
+    EXPECT_EQ(again.Counter(), c.how == How::kRenamedOver ? 301 : 0);
+    again.CloseDB();
+    EXPECT_EQ(readFile(file), now);
+  }
 }
 
 }  // namespace
