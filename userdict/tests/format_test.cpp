@@ -275,7 +275,7 @@ TEST_F(CreateUserDictTest, InfoWithoutExactlyOneRowIsRefused) {
     UserDictAttributes a;
     EXPECT_EQ(GetUserDictAttr(file, a), kUserDictNoRecord);
     EXPECT_EQ(UpdateUserDictAttr(file, sampleAttributes()), kUserDictNoRecord);
-    EXPECT_EQ(readFile(file), before);
+    EXPECT_TRUE(readFile(file) == before) << "the file was changed";
   }
 }
 

@@ -584,6 +584,7 @@ TEST_F(UserDictTest, AFileReplacedWhileOpenIsLeftAsItIs) {
         fresh.push_back({"new" + std::to_string(i), std::string(900, 'n')});
       ASSERT_EQ(other.AddMany(fresh, ids), 0);
     }
+    const std::string replacement = readFile(path("other.mdb"));
     if (c.how == How::kRenamedOver) {
       ASSERT_EQ(::rename(path("other.mdb").c_str(), file.c_str()), 0);
     } else {
@@ -605,14 +606,17 @@ TEST_F(UserDictTest, AFileReplacedWhileOpenIsLeftAsItIs) {
       ASSERT_EQ(CreateUserDict(a, name, p, dir().string()), 0);
     }
     const std::string now = readFile(file);
+    if (c.how == How::kRenamedOver) {
+      EXPECT_TRUE(now == replacement) << "the new file was changed";
+    }
     EXPECT_FALSE(fs::exists(file + "-wal"));
     EXPECT_EQ(CheckUserDict(file), 0);
-    EXPECT_EQ(readFile(file), now);
+    EXPECT_TRUE(readFile(file) == now) << "checking changed the file";
     clsUserDict again;
     ASSERT_EQ(again.OpenDB(path(name)), 0);
     EXPECT_EQ(again.Counter(), c.how == How::kRenamedOver ? 301 : 0);
     again.CloseDB();
-    EXPECT_EQ(readFile(file), now);
+    EXPECT_TRUE(readFile(file) == now) << "opening changed the file";
   }
 }
 
