@@ -5,55 +5,70 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <iterator>
+
+#include "lang/collation.h"
+#include "sqlite/sqlite.h"
+#include "testsupport/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace oru {
 namespace {
 
-class MemoStoreTest : public ::testing::Test {
+using testing::readFile;
+
+class MemoStoreTest : public testing::ScratchDirTest {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "oru-memo-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
-    books_ = root_ / "books";
-    fs::create_directory(books_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { fs::create_directory(books()); }
 
-  std::string path() const { return memoPathIn(books_.string()); }
-
-  static std::string readFile(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  fs::path root_, books_;
+  fs::path books() const { return dir() / "books"; }
+  std::string path() const { return memoPathIn(books().string()); }
 };
 
-TEST_F(MemoStoreTest, FirstAddCreatesStoreAndDuplicatesGetOwnIds) {
+// Stored files name the collation of their text columns "oru_cs": it must
+// stay the name under which the Czech collation is registered.
+TEST(MemoCollation, StoredNameIsTheRegisteredOne) {
+  std::unique_ptr<KeywordCollator> czech = KeywordCollator::forLanguage("Czech");
+  ASSERT_TRUE(czech);
+  EXPECT_EQ(sql::collationName(czech->name()), "oru_cs");
+}
+
+TEST_F(MemoStoreTest, FirstAddCreatesTheStore) {
   MemoStore store(path());
   EXPECT_FALSE(store.exists());
-  int64_t id1 = 0, id2 = 0;
-  ASSERT_EQ(store.add("dům", "{\\rtf1 house}", "Anglicko-český", &id1), MemoStatus::kOk);
+  ASSERT_EQ(store.add("dům", "{\\rtf1 house}", "Anglicko-český"), MemoStatus::kOk);
   EXPECT_TRUE(store.exists());
-  ASSERT_EQ(store.add("dům", "{\\rtf1 house}", "Anglicko-český", &id2), MemoStatus::kOk);
-  EXPECT_NE(id1, id2);
-
   std::vector<MemoRow> rows;
   ASSERT_EQ(store.list(false, rows), MemoStatus::kOk);
-  ASSERT_EQ(rows.size(), 2u);
-  for (const MemoRow& r : rows) {
-    EXPECT_EQ(r.from, "dům");
-    EXPECT_EQ(r.to, "{\\rtf1 house}");
-    EXPECT_EQ(r.dict, "Anglicko-český");
-    EXPECT_TRUE(r.valid);
-  }
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].from, "dům");
+  EXPECT_EQ(rows[0].to, "{\\rtf1 house}");
+  EXPECT_EQ(rows[0].dict, "Anglicko-český");
+  EXPECT_TRUE(rows[0].valid);
   // Creation leaves nothing but the store itself in the directory.
-  EXPECT_EQ(std::distance(fs::directory_iterator(books_), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(books()), fs::directory_iterator()), 1);
+}
+
+TEST_F(MemoStoreTest, DuplicatesGetTheirOwnIds) {
+  MemoStore store(path());
+  int64_t id1 = 0, id2 = 0;
+  ASSERT_EQ(store.add("dům", "{\\rtf1 house}", "d", &id1), MemoStatus::kOk);
+  ASSERT_EQ(store.add("dům", "{\\rtf1 house}", "d", &id2), MemoStatus::kOk);
+  EXPECT_NE(id1, id2);
+  std::vector<MemoRow> rows;
+  ASSERT_EQ(store.list(false, rows), MemoStatus::kOk);
+  EXPECT_EQ(rows.size(), 2u);
+}
+
+TEST_F(MemoStoreTest, CreateNeverReplacesAStore) {
+  MemoStore store(path());
+  ASSERT_EQ(store.add("keep", "b", "d"), MemoStatus::kOk);
+  EXPECT_EQ(store.create(), MemoStatus::kExists);
+  std::vector<MemoRow> rows;
+  ASSERT_EQ(store.list(false, rows), MemoStatus::kOk);
+  EXPECT_EQ(rows.size(), 1u);
 }
 
 TEST_F(MemoStoreTest, ListsInCzechOrder) {
@@ -105,7 +120,7 @@ TEST_F(MemoStoreTest, ForeignFileIsNeverOverwritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    { std::ofstream(path(), std::ios::binary) << c.bytes; }
+    testing::writeFile(path(), c.bytes);
     MemoStore store(path());
     EXPECT_FALSE(store.exists());
     EXPECT_EQ(store.create(), MemoStatus::kExists);
@@ -145,33 +160,55 @@ TEST_F(MemoStoreTest, LockedStoreReportsBusyAndKeepsRows) {
 }
 
 TEST_F(MemoStoreTest, MissingDirectoryFailsWithoutCreatingAnything) {
-  fs::remove_all(books_);
+  fs::remove_all(books());
   MemoStore store(path());
   EXPECT_EQ(store.add("word", "body", "dict"), MemoStatus::kIoError);
-  EXPECT_FALSE(fs::exists(books_));
+  EXPECT_FALSE(fs::exists(books()));
 }
 
+// Each edit changes its one row and nothing else.
 TEST_F(MemoStoreTest, EditsOfOneRow) {
+  struct Case {
+    const char* name;
+    std::function<MemoStatus(const MemoStore&, int64_t id)> edit;
+    std::vector<std::string> marked;  // keywords listed as Valid afterwards
+    size_t rows;
+  } cases[] = {
+      {"setValid", [](const MemoStore& s, int64_t id) { return s.setValid(id, false); },
+       {"b"}, 2},
+      {"update", [](const MemoStore& s, int64_t id) { return s.update(id, "c", "C"); },
+       {"b", "c"}, 2},
+      {"remove", [](const MemoStore& s, int64_t id) { return s.remove(id); }, {"b"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(path());
+    MemoStore store(path());
+    int64_t a = 0;
+    ASSERT_EQ(store.add("a", "A", "d", &a), MemoStatus::kOk);
+    ASSERT_EQ(store.add("b", "B", "d"), MemoStatus::kOk);
+    EXPECT_EQ(c.edit(store, a), MemoStatus::kOk);
+    std::vector<MemoRow> rows;
+    ASSERT_EQ(store.list(true, rows), MemoStatus::kOk);
+    std::vector<std::string> marked;
+    for (const MemoRow& r : rows) marked.push_back(r.from);
+    EXPECT_EQ(marked, c.marked);
+    ASSERT_EQ(store.list(false, rows), MemoStatus::kOk);
+    EXPECT_EQ(rows.size(), c.rows);
+  }
+}
+
+TEST_F(MemoStoreTest, EditsOfAMissingRowAreNotFound) {
   MemoStore store(path());
-  int64_t a = 0, b = 0;
-  ASSERT_EQ(store.add("a", "A", "d", &a), MemoStatus::kOk);
-  ASSERT_EQ(store.add("b", "B", "d", &b), MemoStatus::kOk);
-  EXPECT_EQ(store.setValid(a, false), MemoStatus::kOk);
-  EXPECT_EQ(store.update(b, "c", "C"), MemoStatus::kOk);
-  EXPECT_EQ(store.remove(b + 100), MemoStatus::kNotFound);
-  EXPECT_EQ(store.update(b + 100, "x", "x"), MemoStatus::kNotFound);
-
-  std::vector<MemoRow> marked;
-  ASSERT_EQ(store.list(true, marked), MemoStatus::kOk);
-  ASSERT_EQ(marked.size(), 1u);
-  EXPECT_EQ(marked[0].from, "c");
-  EXPECT_EQ(marked[0].to, "C");
-
-  EXPECT_EQ(store.remove(a), MemoStatus::kOk);
-  std::vector<MemoRow> all;
-  ASSERT_EQ(store.list(false, all), MemoStatus::kOk);
-  ASSERT_EQ(all.size(), 1u);
-  EXPECT_EQ(all[0].id, b);
+  int64_t id = 0;
+  ASSERT_EQ(store.add("a", "A", "d", &id), MemoStatus::kOk);
+  EXPECT_EQ(store.setValid(id + 100, false), MemoStatus::kNotFound);
+  EXPECT_EQ(store.update(id + 100, "x", "x"), MemoStatus::kNotFound);
+  EXPECT_EQ(store.remove(id + 100), MemoStatus::kNotFound);
+  std::vector<MemoRow> rows;
+  ASSERT_EQ(store.list(true, rows), MemoStatus::kOk);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].from, "a");
 }
 
 }  // namespace
