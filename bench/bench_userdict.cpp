@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "formats/dictd/dictd.h"
+#include "lang/utf8.h"
 #include "userdict/import/dictd_import.h"
 #include "userdict/userdict.h"
 
@@ -72,12 +73,7 @@ std::vector<std::string> sample(const std::vector<std::string>& from, size_t n, 
     std::string k = from[rng() % from.size()];
     if (prefixes) {
       if (k.size() < 5) continue;
-      // The first three characters.
-      size_t end = 0;
-      for (int n = 0; n < 3 && end < k.size(); ++n) do
-          ++end;
-        while (end < k.size() && (static_cast<unsigned char>(k[end]) & 0xC0) == 0x80);
-      k.resize(end);
+      k = std::string(oru::utf8::prefixChars(k, 3));  // the first three characters
     }
     out.push_back(k);
   }

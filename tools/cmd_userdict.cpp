@@ -1,4 +1,5 @@
 // oru6-tool commands on user dictionaries: information, look-up, check.
+#include <sqlite3.h>
 #include <strings.h>
 
 #include <cstdio>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "command.h"
+#include "lang/utf8.h"
 #include "richtext/rtf.h"
 #include "userdict/format.h"
 #include "userdict/userdict.h"
@@ -22,11 +24,27 @@ std::string withoutMdb(std::string path) {
   return path;
 }
 
+// What a status of opening or checking means, for the messages.
+const char* statusMeaning(int rc) {
+  switch (rc) {
+    case oru::kUserDictNotADictionary:
+      return ": not a user dictionary";
+    case oru::kUserDictNoRecord:
+      return ": the table Info must have exactly one row";
+    case SQLITE_CORRUPT:
+      return ": the file is damaged";
+    case SQLITE_CANTOPEN:
+      return ": cannot open the file";
+    default:
+      return "";
+  }
+}
+
 bool open(oru::clsUserDict& d, const std::string& file) {
   const int rc = d.OpenDB(withoutMdb(file));
   if (rc == 0) return true;
   std::fprintf(stderr, "%s: cannot open the user dictionary (status %d%s)\n", file.c_str(), rc,
-               rc == oru::kUserDictNotADictionary ? ": not a user dictionary" : "");
+               statusMeaning(rc));
   return false;
 }
 
@@ -68,10 +86,8 @@ int lookup(const std::vector<std::string>& args) {
   if (!open(d, args[0])) return 1;
   std::string text = args[1];
   int r = d.search(text);
-  while (r == oru::kUserDictNotFound && text.size() >= 2) {
-    do text.pop_back();
-    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80);
-    if (text.empty()) break;
+  while (r == oru::kUserDictNotFound && oru::utf8::length(text) >= 2) {
+    text.resize(oru::utf8::withoutLast(text));
     r = d.search(text);
   }
   if (d.indexWhere() == -1) {
@@ -94,7 +110,7 @@ int check(const std::vector<std::string>& args) {
   if (!hasMdbExtension(file)) file += ".mdb";
   const int rc = oru::CheckUserDict(file);
   if (rc != 0) {
-    std::fprintf(stderr, "%s: check failed (status %d)\n", file.c_str(), rc);
+    std::fprintf(stderr, "%s: check failed (status %d%s)\n", file.c_str(), rc, statusMeaning(rc));
     return 1;
   }
   std::printf("%s: ok\n", file.c_str());
