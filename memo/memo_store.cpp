@@ -180,7 +180,7 @@ MemoStatus MemoStore::create() const {
   MemoStatus st = buildEmptyStore(tmp);
   if (st == MemoStatus::kOk) {
     const Status published = files::publishFile(tmp, path_, files::Replace::kNever);
-    st = published              ? MemoStatus::kOk
+    st = published                    ? MemoStatus::kOk
          : published.code() == EEXIST ? MemoStatus::kExists
                                       : MemoStatus::kIoError;
   }
@@ -200,8 +200,7 @@ MemoStatus MemoStore::add(const std::string& keyword, const std::string& body,
   sql::Db db;
   MemoStatus st = openStore(path_, true, db);
   if (st != MemoStatus::kOk) return st;
-  sql::Stmt s(db.get(),
-              "INSERT INTO Memo (\"From\", \"To\", Dict, Valid) VALUES (?1, ?2, ?3, 1)");
+  sql::Stmt s(db.get(), "INSERT INTO Memo (\"From\", \"To\", Dict, Valid) VALUES (?1, ?2, ?3, 1)");
   s.bind(1, keyword).bind(2, body).bind(3, dictName);
   const int rc = s.step();
   if (rc != SQLITE_DONE) return fromSqlite(rc);
@@ -215,9 +214,10 @@ MemoStatus MemoStore::list(bool validOnly, std::vector<MemoRow>& out) const {
   MemoStatus st = openStore(path_, false, db);
   if (st != MemoStatus::kOk) return st;
   sql::Stmt s(db.get(),
-              validOnly ? "SELECT Id, \"From\", \"To\", Dict, Valid FROM Memo WHERE Valid = 1"
-                          " ORDER BY \"From\", Id"
-                        : "SELECT Id, \"From\", \"To\", Dict, Valid FROM Memo ORDER BY \"From\", Id");
+              validOnly
+                  ? "SELECT Id, \"From\", \"To\", Dict, Valid FROM Memo WHERE Valid = 1"
+                    " ORDER BY \"From\", Id"
+                  : "SELECT Id, \"From\", \"To\", Dict, Valid FROM Memo ORDER BY \"From\", Id");
   int rc;
   while ((rc = s.step()) == SQLITE_ROW) {
     MemoRow r;
@@ -242,9 +242,8 @@ MemoStatus MemoStore::update(int64_t id, const std::string& keyword,
 }
 
 MemoStatus MemoStore::setValid(int64_t id, bool valid) const {
-  return changeOneRow(path_, "UPDATE Memo SET Valid = ?1 WHERE Id = ?2", [&](sql::Stmt& s) {
-    s.bind(1, int64_t{valid ? 1 : 0}).bind(2, id);
-  });
+  return changeOneRow(path_, "UPDATE Memo SET Valid = ?1 WHERE Id = ?2",
+                      [&](sql::Stmt& s) { s.bind(1, int64_t{valid ? 1 : 0}).bind(2, id); });
 }
 
 MemoStatus MemoStore::remove(int64_t id) const {

@@ -91,8 +91,7 @@ Status queryInt(sqlite3* db, const char* sqlText, int64_t& value) {
 }
 
 bool canWrite(const std::string& path) {
-  return ::access(path.c_str(), W_OK) == 0 &&
-         ::access(files::directoryOf(path).c_str(), W_OK) == 0;
+  return ::access(path.c_str(), W_OK) == 0 && ::access(files::directoryOf(path).c_str(), W_OK) == 0;
 }
 
 // "file:" URI of path opened as an immutable database.

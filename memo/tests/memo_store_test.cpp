@@ -174,10 +174,11 @@ TEST_F(MemoStoreTest, EditsOfOneRow) {
     std::vector<std::string> marked;  // keywords listed as Valid afterwards
     size_t rows;
   } cases[] = {
-      {"setValid", [](const MemoStore& s, int64_t id) { return s.setValid(id, false); },
-       {"b"}, 2},
-      {"update", [](const MemoStore& s, int64_t id) { return s.update(id, "c", "C"); },
-       {"b", "c"}, 2},
+      {"setValid", [](const MemoStore& s, int64_t id) { return s.setValid(id, false); }, {"b"}, 2},
+      {"update",
+       [](const MemoStore& s, int64_t id) { return s.update(id, "c", "C"); },
+       {"b", "c"},
+       2},
       {"remove", [](const MemoStore& s, int64_t id) { return s.remove(id); }, {"b"}, 1},
   };
   for (const Case& c : cases) {

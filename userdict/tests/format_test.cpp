@@ -177,7 +177,6 @@ TEST_F(CreateUserDictTest, UpdateRewritesTwelveFields) {
   EXPECT_EQ(back.company, "Firma");
   // The folded copy keeps the value written at creation.
   EXPECT_EQ(queryText(p, "SELECT DictNameLongASCII FROM Info"), "Muj anglicky slovnik");
-
 }
 
 TEST_F(CreateUserDictTest, UpdateRefusesABadValueAndChangesNothing) {
@@ -260,8 +259,7 @@ TEST_F(CreateUserDictTest, InfoWithoutExactlyOneRowIsRefused) {
   const struct {
     const char* name;
     const char* change;
-  } cases[] = {{"no row", "DELETE FROM Info"},
-               {"two rows", "INSERT INTO Info SELECT * FROM Info"}};
+  } cases[] = {{"no row", "DELETE FROM Info"}, {"two rows", "INSERT INTO Info SELECT * FROM Info"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string file;
