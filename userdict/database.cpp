@@ -1,6 +1,5 @@
 #include "userdict/database.h"
 
-#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -186,21 +185,12 @@ Status checkDictionary(sqlite3* db, const struct stat& st,
   return Status::ok();
 }
 
-// Empties and removes name when it is still the file id; a file that
-// another program put there meanwhile is left alone.
-void discardIfSame(const std::string& name, FileId id, bool empty) {
-  if (!id.known()) return;
-  if (empty) {
-    const int fd = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat st {};
-    // Emptied through the descriptor: the check and the change concern the
-    // same file. An empty log is never applied to anything.
-    if (::fstat(fd, &st) == 0 && FileId{st.st_dev, st.st_ino} == id && ::ftruncate(fd, 0) == 0)
-      ::fsync(fd);
-    ::close(fd);
-  }
-  if (fileIdOf(name) == id) ::unlink(name.c_str());
+// Removes name when it is still the file id; a file that another program
+// put there meanwhile is left alone. Other processes that hold it open keep
+// reading it; only the name goes, so that no one finds it beside the file
+// at the path.
+void removeIfSame(const std::string& name, FileId id) {
+  if (id.known() && fileIdOf(name) == id) ::unlink(name.c_str());
 }
 
 }  // namespace
@@ -249,23 +239,31 @@ Status openDictionary(const std::string& path, Connection& out) {
   const int rc = c.readOnly ? c.db.open(immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)
                             : c.db.open(path, SQLITE_OPEN_READWRITE);
   if (rc != SQLITE_OK) return sqlFailure(nullptr, rc);
+  c.file = {st.st_dev, st.st_ino};
+  // SQLite holds the file that was at path when it opened. Had another file
+  // taken its place meanwhile, stop before anything is read (reading opens
+  // the write-ahead log by name).
+  if (fileIdOf(path) != c.file)
+    return failedWith(SQLITE_BUSY, path + ": replaced by another file while opening");
   sqlite3* db = c.db.get();
   sqlite3_extended_result_codes(db, 0);
   sqlite3_busy_timeout(db, 5000);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  c.file = {st.st_dev, st.st_ino};
 
   Status s = checkDictionary(db, st, c.collator);
-  // The checks have read the file, so its log and shared memory are open.
-  c.wal = fileIdOf(path + "-wal");
-  c.shm = fileIdOf(path + "-shm");
   if (s && fileReplaced(path, c))
     s = failedWith(SQLITE_BUSY, path + ": replaced by another file while opening");
   if (!s) {
+    // Nothing was written; a log beside the path is left as it is, whoever
+    // it belongs to.
     closeDictionary(path, c);
     return s;
   }
+  // The checks have read the file, so its log and shared memory are open:
+  // remember which files they are.
+  c.wal = fileIdOf(path + "-wal");
+  c.shm = fileIdOf(path + "-shm");
   sql::exec(db, "PRAGMA synchronous = FULL");
   out = std::move(c);
   return Status::ok();
@@ -295,12 +293,12 @@ void closeDictionary(const std::string& path, Connection& c) {
   // Replaced while closing: SQLite then skips the checkpoint itself and
   // leaves the log behind.
   if (!replaced) replaced = fileIdOf(path) != c.file;
-  if (replaced && !c.readOnly) {
+  if (replaced && !c.readOnly && c.wal.known()) {
     // SQLite would apply a log it finds beside a database to that database,
     // whichever file it belongs to: the old file's commits would overwrite
     // and cut the new file.
-    discardIfSame(path + "-wal", c.wal, true);
-    discardIfSame(path + "-shm", c.shm, false);
+    removeIfSame(path + "-wal", c.wal);
+    removeIfSame(path + "-shm", c.shm);
     (void)files::syncDirectoryOf(path);
   }
 }

@@ -46,7 +46,7 @@ struct Connection {
   std::unique_ptr<KeywordCollator> collator;
   FileId file;  // the database file that was opened
   FileId wal;   // its write-ahead log and shared-memory file as they were
-  FileId shm;   // when opened (FileId{} when there were none)
+  FileId shm;   // after a successful open (FileId{} when there were none)
   bool readOnly = false;
 };
 
@@ -66,8 +66,8 @@ bool fileReplaced(const std::string& path, const Connection& c);
 
 // Closes c. When path no longer names c's file, the connection is closed
 // without a checkpoint and the write-ahead log and shared-memory file that
-// it leaves at path's names (checked by identity) are emptied and removed, so
-// that they are never applied to the file that is at path now.
+// it leaves at path's names (checked by identity) are removed, so that they
+// are never applied to the file that is at path now.
 void closeDictionary(const std::string& path, Connection& c);
 
 // Creates the tables and index in an empty database, in one transaction;
