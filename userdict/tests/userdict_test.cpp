@@ -429,12 +429,11 @@ TEST_F(UserDictTest, AddingKeepsTheCurrentEntry) {
 }
 
 // Ids are 32-bit: rows numbered beyond are neither handed out nor read.
-TEST_F(UserDictTest, IdsBeyond32BitsAreRefused) {
+TEST_F(UserDictTest, IdsBeyond32BitsAreNotHandedOut) {
   clsUserDict d;
   make(d, "ids", "English", {"a"});
   d.CloseDB();
-  auto raw = [&](const char* sqlText) { execRaw(path("ids.mdb"), sqlText); };
-  raw("UPDATE sqlite_sequence SET seq = 2147483647 WHERE name = 'Dict'");
+  execRaw(path("ids.mdb"), "UPDATE sqlite_sequence SET seq = 2147483647 WHERE name = 'Dict'");
   ASSERT_EQ(d.OpenDB(path("ids")), 0);
   EXPECT_EQ(d.Add("b", "x", false), -1);
   std::vector<clsUserDict::NewEntry> more = {{"c", "x"}};
@@ -444,12 +443,16 @@ TEST_F(UserDictTest, IdsBeyond32BitsAreRefused) {
   d.CloseDB();
   ASSERT_EQ(d.OpenDB(path("ids")), 0);
   EXPECT_EQ(d.Counter(), 1);
-  d.CloseDB();
+}
 
-  raw("INSERT INTO Dict (\"From\", Id) VALUES ('big', 4294967297)");
+TEST_F(UserDictTest, AFileWithIdsBeyond32BitsIsRefusedUntouched) {
+  clsUserDict d;
+  make(d, "ids", "English", {"a"});
+  d.CloseDB();
+  execRaw(path("ids.mdb"), "INSERT INTO Dict (\"From\", Id) VALUES ('big', 4294967297)");
   const std::string before = readFile(path("ids.mdb"));
   EXPECT_EQ(d.OpenDB(path("ids")), kUserDictNotADictionary);
-  EXPECT_EQ(readFile(path("ids.mdb")), before);
+  EXPECT_TRUE(readFile(path("ids.mdb")) == before) << "the file was changed";
 }
 
 TEST_F(UserDictTest, RefreshPicksUpOtherConnections) {
@@ -469,10 +472,8 @@ TEST_F(UserDictTest, ExtensionInOtherLetterCase) {
   {
     clsUserDict d;
     make(d, "upper", "English", {"alpha"});
-    clsUserDict e;
-    make(e, "both", "English", {"lower"});
   }
-  std::filesystem::rename(path("upper.mdb"), path("UPPER.MDB"));
+  fs::rename(path("upper.mdb"), path("UPPER.MDB"));
   clsUserDict d;
   ASSERT_EQ(d.OpenDB(path("UPPER")), 0);
   EXPECT_EQ(d.dbFileName(), path("UPPER.MDB"));
@@ -481,18 +482,25 @@ TEST_F(UserDictTest, ExtensionInOtherLetterCase) {
   EXPECT_GT(d.Add("beta", "x", false), 0);
   d.CloseDB();
   ASSERT_EQ(d.OpenDB(""), 0);
-  d.refreshCounter();
   EXPECT_EQ(d.Counter(), 2);
+}
 
-  // The exact name wins over another file that differs in case only.
-  std::filesystem::copy_file(path("UPPER.MDB"), path("both.MDB"));
+// The exact name wins over another file that differs in case only, and a
+// name that matches only in other case is not taken.
+TEST_F(UserDictTest, TheExactExtensionWins) {
+  {
+    clsUserDict d;
+    make(d, "both", "English", {"lower"});
+    clsUserDict e;
+    make(e, "other", "English", {"upper"});
+  }
+  fs::copy_file(path("other.mdb"), path("both.MDB"));
   clsUserDict b;
   ASSERT_EQ(b.OpenDB(path("both")), 0);
   EXPECT_EQ(b.dbFileName(), path("both.mdb"));
   EXPECT_EQ(b.GetFrom(), "lower");
-  // A name that matches only in other case is not taken.
   EXPECT_NE(b.OpenDB(path("Both")), 0);
-  EXPECT_NE(b.OpenDB(path("UPPER.MD")), 0);
+  EXPECT_NE(b.OpenDB(path("both.MD")), 0);
 }
 
 TEST_F(UserDictTest, ReadOnlyDirectoryOpensForReading) {
@@ -501,8 +509,7 @@ TEST_F(UserDictTest, ReadOnlyDirectoryOpensForReading) {
     clsUserDict d;
     make(d, "ro", "English", {"alpha", "beta"});
   }
-  std::filesystem::permissions(
-      dir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  fs::permissions(dir(), fs::perms::owner_read | fs::perms::owner_exec);
   clsUserDict d;
   const int rc = d.OpenDB(path("ro"));
   EXPECT_EQ(rc, 0);
@@ -511,7 +518,7 @@ TEST_F(UserDictTest, ReadOnlyDirectoryOpensForReading) {
   EXPECT_EQ(d.GetTo(), "body of beta");
   EXPECT_EQ(d.Add("gamma", "x", false), -1);
   d.CloseDB();
-  std::filesystem::permissions(dir(), std::filesystem::perms::owner_all);
+  fs::permissions(dir(), fs::perms::owner_all);
 }
 
 TEST_F(UserDictTest, GlobalSearchReportsNeighbours) {
