@@ -108,8 +108,7 @@ void TitleView::showEngineTopic(int paragraph) {
       const std::vector<mv::MVClipboardFormat> formats = mv::hMVCopyAdvanced(view_, 0, 0, error);
       for (const mv::MVClipboardFormat& format : formats)
         if (format.name == "Text") topicText_ = format.data;
-      if (!rtf::read(richTextOfFormats(formats), content))
-        content = rtf::fromPlainText(topicText_);
+      if (!rtf::read(richTextOfFormats(formats), content)) content = rtf::fromPlainText(topicText_);
       hotspots_ = mv::MVTopicGetHotspots(title_, topic);
     }
     toQTextDocument(content, *document());

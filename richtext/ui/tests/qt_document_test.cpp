@@ -1,3 +1,5 @@
+#include "richtext/ui/qt_document.h"
+
 #include <gtest/gtest.h>
 
 #include <QTextBlock>
@@ -6,7 +8,6 @@
 
 #include "richtext/rtf.h"
 #include "richtext/tests/test_util.h"
-#include "richtext/ui/qt_document.h"
 #include "richtext/ui/tests/qt_test_app.h"
 
 namespace oru {
@@ -46,7 +47,8 @@ std::vector<RoundTripCase> roundTripCases() {
                run(" kurzíva", kCzech, 20, kAuto, "iu"),
                run(" modře", rtf::Font{"", 1}, 3276, kBlue, "biu")},
               Alignment::Justify, -142),
-         para({}, Alignment::Center, 31680), para({run("x", kCzech, 2, kAuto)}, Alignment::Right)}}},
+         para({}, Alignment::Center, 31680),
+         para({run("x", kCzech, 2, kAuto)}, Alignment::Right)}}},
       {"line breaks, tabs, specials",
        {{para({run("a{b}c\\d\ne\tf\n", kCzech, 24, kAuto)}),
          para({run("\U0001F60A \u4e2d", kCzech, 24, kAuto)})}}},
@@ -112,8 +114,9 @@ TEST_F(QtDocumentTest, EmptyDocumentsConvertToNoParagraphs) {
 TEST_F(QtDocumentTest, ForeignQtContentBecomesModelText) {
   // What Qt itself builds (HTML here): images dropped, links and formats kept.
   QTextDocument qt;
-  qt.setHtml(QStringLiteral("<p align=center><b>A</b><img src='file:///nonexistent.png'>"
-                            "<a href='http://x.cz/'>link</a>&nbsp;b<br>c</p>"));
+  qt.setHtml(
+      QStringLiteral("<p align=center><b>A</b><img src='file:///nonexistent.png'>"
+                     "<a href='http://x.cz/'>link</a>&nbsp;b<br>c</p>"));
   const Document d = fromQTextDocument(qt);
   ASSERT_EQ(d.paragraphs.size(), 1u) << dump(d);
   const rtf::Paragraph& p = d.paragraphs[0];

@@ -1,3 +1,5 @@
+#include "richtext/ui/rtf_view.h"
+
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -6,12 +8,11 @@
 #include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
-#include <QTextCursor>
 #include <QTest>
+#include <QTextCursor>
 
 #include "richtext/rtf.h"
 #include "richtext/tests/test_util.h"
-#include "richtext/ui/rtf_view.h"
 #include "richtext/ui/tests/qt_test_app.h"
 
 namespace oru {

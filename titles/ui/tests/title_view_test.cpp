@@ -8,8 +8,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextCursor>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "richtext/rtf.h"
@@ -29,8 +29,7 @@ titlec::TitleSpec viewSpec(const std::string& imagePath) {
   for (int i = 1; i <= 80; ++i) body += "<br>line " + std::to_string(i);
   body += "<br><img src=\"file://" + imagePath + "\"><img src=\"http://127.0.0.1:9/x.png\">end";
   spec.topics.push_back({"long", body});
-  spec.topics[testing::kOrange].body +=
-      "<br>see <jump 6:40>line 40</jump> or <jump 4>kůň</jump>";
+  spec.topics[testing::kOrange].body += "<br>see <jump 6:40>line 40</jump> or <jump 4>kůň</jump>";
   return spec;
 }
 constexpr int kLong = 6;
