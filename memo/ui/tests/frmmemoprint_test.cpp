@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -132,6 +133,7 @@ TEST_F(FrmMemoPrintTest, TheClipboardIsLeftAlone) {
   w->refresh();
   ASSERT_EQ(w->entryCount(), 2);
   EXPECT_EQ(clipboard->text(), QString::fromUtf8("uživatelova schránka"));
+  ASSERT_NE(clipboard->mimeData(), nullptr);
   EXPECT_EQ(clipboard->mimeData()->data(QStringLiteral("text/rtf")), "{\\rtf1 moje}");
 }
 
@@ -182,6 +184,23 @@ TEST_F(FrmMemoPrintTest, CancellingThePrintDialogPrintsNothingAndKeepsTheWindow)
   EXPECT_FALSE(QFile::exists(out));
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(errors_.empty());
+}
+
+// The text is built when the window opens, not each time it becomes active:
+// returning from the print dialog keeps what the user selected.
+TEST_F(FrmMemoPrintTest, ComingBackToTheWindowKeepsTheSelection) {
+  addThree();
+  auto w = open();
+  w->textView()->setTextCursor(w->textView()->document()->find(QStringLiteral("chata")));
+  runDialog_ = [](QDialog&) { return int(QDialog::Rejected); };
+  EXPECT_FALSE(w->print());
+  // Another window (the print dialog) was active, then this one again.
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  QApplication::setActiveWindow(w.get());
+  ASSERT_TRUE(w->isActiveWindow());
+  EXPECT_EQ(w->textView()->textCursor().selectedText(), QStringLiteral("chata"));
 }
 
 TEST_F(FrmMemoPrintTest, PrintsAllOrTheSelectionThatTheDialogPreselects) {
