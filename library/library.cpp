@@ -902,8 +902,13 @@ int32_t clsLibrary::userKeywordExists(const std::string& keyword) {
 
 int32_t clsLibrary::userAdd(const std::string& keyword, const std::string& body, bool markup) {
   clsUserDict* u = currentUser();
-  if (!u || !currentUserFileUnchanged()) return -1;
-  return u->Add(keyword, body, markup);
+  if (!u || !currentUserFileUnchanged()) {
+    userAddStatus_ = kUserDictNotOpen;
+    return -1;
+  }
+  const int32_t id = u->Add(keyword, body, markup);
+  userAddStatus_ = u->lastAddStatus();
+  return id;
 }
 
 int clsLibrary::userDelete(int32_t id) {

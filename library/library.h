@@ -238,6 +238,11 @@ class clsLibrary {
   std::string userGetRTFText();
   int32_t userKeywordExists(const std::string& keyword);
   int32_t userAdd(const std::string& keyword, const std::string& body, bool markup);
+  // Why the last userAdd answered -1: kUserDictNotOpen (no user dictionary
+  // current, or its file replaced or deleted by another program), 8
+  // (read-only), 19 (a keyword that is empty, too long or exists already),
+  // 13 (disk full) or another database status; 0 after a successful userAdd.
+  int userAddStatus() const { return userAddStatus_; }
   int userDelete(int32_t id);
   int userGotoAtID(int32_t id);
   // Reloads the current user dictionary between the grid callbacks, then
@@ -337,6 +342,7 @@ class clsLibrary {
   FulltextTree* tree_ = nullptr;
   MainWindowCallbacks* window_ = nullptr;
   MessageSink* messages_ = nullptr;
+  int userAddStatus_ = 0;
 };
 
 }  // namespace oru

@@ -334,21 +334,29 @@ int32_t clsUserDict::GetID() const {
 }
 
 int32_t clsUserDict::Add(const std::string& keyword, const std::string& body, bool markup) {
-  if (!writable()) return -1;
+  if (const Status w = writable(); !w) {
+    lastAddStatus_ = statusCode(w);
+    return -1;
+  }
   sqlite3* db = conn_->db.get();
   sql::Stmt st(db, "INSERT INTO Dict (\"From\", \"To\", Opt) VALUES (?1, ?2, ?3)");
   st.bind(1, keyword).bind(2, body).bind(3, int64_t{markup ? 1 : 0});
-  if (st.step() != SQLITE_DONE) return -1;
+  if (const int rc = st.step(); rc != SQLITE_DONE) {
+    lastAddStatus_ = statusOf(rc);
+    return -1;
+  }
   const int64_t rowid = sqlite3_last_insert_rowid(db);
   if (rowid > kMaxId) {
     // The numbering has run past 32 bits: take the row out again.
     sql::Stmt undo(db, "DELETE FROM Dict WHERE Id = ?1");
     undo.bind(1, rowid);
     (void)undo.step();
+    lastAddStatus_ = SQLITE_FULL;
     return -1;
   }
   const auto id = static_cast<int32_t>(rowid);
   added_.push_back(Item{keyword, id});
+  lastAddStatus_ = kUserDictOk;
   return id;
 }
 

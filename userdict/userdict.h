@@ -112,6 +112,11 @@ class clsUserDict {
   // Ids used up, a database error). Counter(), the positions and the rows
   // stay until refreshCounter places the entry.
   int32_t Add(const std::string& keyword, const std::string& body, bool markup);
+  // Why the last Add refused: 0 after an Add that stored its entry, else
+  // kUserDictNotOpen, 8 (read-only or replaced file), 19 (a keyword that is
+  // empty, too long or exists already), 13 (disk full, Ids used up) or
+  // another database status.
+  int lastAddStatus() const { return lastAddStatus_; }
 
   // Adds many entries in one transaction, durable when it returns. ids gets
   // one value per entry: its new Id, or -1 when the field rules refuse it
@@ -198,6 +203,7 @@ class clsUserDict {
   std::vector<Item> added_;  // added since the last refreshCounter, not placed yet
   bool anyDeleted_ = false;  // index_ has rows marked deleted
   int64_t dataVersion_ = 0;
+  int lastAddStatus_ = kUserDictOk;
 };
 
 }  // namespace oru

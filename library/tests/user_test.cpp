@@ -51,6 +51,28 @@ TEST_F(UserTest, AddUpdateDeleteWithRefresh) {
   EXPECT_EQ(lib.userKeywordExists("bce"), -1);
 }
 
+TEST_F(UserTest, AddStatusTellsWhyAnAddWasRefused) {
+  clsLibrary& lib = *library_;
+  struct Case {
+    const char* keyword;
+    int status;
+  } cases[] = {
+      {"zoo", 19},                                                   // exists already
+      {"", 19},                                                      // empty
+      {"0123456789012345678901234567890123456789012345678901", 19},  // 51 characters
+      {"novy", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    const int32_t id = lib.userAdd(c.keyword, "{\\rtf1 x}", false);
+    EXPECT_EQ(id >= 0, c.status == 0);
+    EXPECT_EQ(lib.userAddStatus(), c.status);
+  }
+  lib.setDictionary("en.m14", false);
+  EXPECT_EQ(lib.userAdd("x", "y", false), -1);
+  EXPECT_EQ(lib.userAddStatus(), kUserDictNotOpen);
+}
+
 TEST_F(UserTest, WrappersRefuseWhenATitleIsCurrent) {
   clsLibrary& lib = *library_;
   lib.setDictionary("en.m14", false);
@@ -145,7 +167,11 @@ TEST_F(UserTest, ChangeRefusedWhenTheCurrentFileWasReplaced) {
     const char* name;
     std::function<bool(int32_t id)> refused;
   } cases[] = {
-      {"add", [&](int32_t) { return lib.userAdd("lime", "{\\rtf1 lime}", false) == -1; }},
+      {"add",
+       [&](int32_t) {
+         return lib.userAdd("lime", "{\\rtf1 lime}", false) == -1 &&
+                lib.userAddStatus() == kUserDictNotOpen;
+       }},
       {"update", [&](int32_t id) { return lib.userUpdate(id, "abc", "{\\rtf1 new}") != 0; }},
       {"delete", [&](int32_t id) { return lib.userDelete(id) != 0; }},
   };
@@ -167,6 +193,7 @@ TEST_F(UserTest, ChangeRefusedWhenTheCurrentFileWasReplaced) {
   }
   // Changes made from the new file's own entries go through.
   EXPECT_GE(lib.userAdd("lime", "{\\rtf1 lime}", false), 0);
+  EXPECT_EQ(lib.userAddStatus(), 0);
   EXPECT_EQ(lib.userUpdate(lib.userGetId(), "kiwi", "{\\rtf1 kiwi}"), 0);
 }
 
