@@ -941,6 +941,50 @@ void clsLibrary::userRefreshCounter(const std::string& dictName) {
   if (valid(i) && dicts_[i].dictType == kDictUser) dicts_[i].userDict->refreshCounter();
 }
 
+int clsLibrary::userCopyEntries(int target, const std::vector<int32_t>& ids, bool move,
+                                UserCopyResult& result) {
+  result = UserCopyResult{};
+  clsUserDict* source = currentUser();
+  if (!source) return kUserDictNotOpen;
+  if (!valid(target) || target == currentIndex_ || dicts_[target].dictType != kDictUser)
+    return kUserDictNotFound;
+  if (!currentUserFileUnchanged()) return kUserDictNotOpen;
+
+  // The entries, read before anything changes.
+  const int32_t position = source->indexWhere();
+  std::vector<clsUserDict::NewEntry> entries;
+  std::vector<int32_t> sourceIds;
+  for (int32_t id : ids) {
+    if (source->indexGotoAtID(id) != kUserDictOk) continue;
+    entries.push_back({source->GetFrom(), source->GetTo(), false});
+    sourceIds.push_back(id);
+  }
+  if (position >= 0) (void)source->indexGoto(position);
+
+  // The target's own file, wherever the scan found it (local or shared).
+  DictionaryEntry& t = dicts_[target];
+  clsUserDict writer;
+  std::string base = t.path;
+  if (base.size() > 4) base.resize(base.size() - 4);  // without ".mdb" in any letter case
+  if (const int rc = writer.OpenDB(base); rc != kUserDictOk) return rc;
+  std::vector<int32_t> newIds;
+  if (const int rc = writer.AddMany(entries, newIds); rc != kUserDictOk) return rc;
+  (void)writer.CloseDB();
+  if (t.userDict->isOpen()) t.userDict->refreshCounter();
+
+  for (size_t k = 0; k < entries.size(); ++k) {
+    if (newIds[k] == -1) {
+      result.refused.push_back(entries[k].keyword);
+      continue;
+    }
+    ++result.copied;
+    // Only an entry safely in the target leaves the source.
+    if (move && source->Delete(sourceIds[k]) != kUserDictOk)
+      result.notRemoved.push_back(entries[k].keyword);
+  }
+  return kUserDictOk;
+}
+
 // ---- Creating user dictionaries ------------------------------------------------
 
 int clsLibrary::CreateUserDict(const DictionaryInfo& info, const std::string& fileName,

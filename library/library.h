@@ -249,6 +249,24 @@ class clsLibrary {
   // searches keyword (searchFlag) or goes to its exact entry.
   void userRefresh(const std::string& keyword, bool searchFlag);
   void userRefreshCounter(const std::string& dictName);
+  // Copies the entries ids (Ids of the current user dictionary) in this order
+  // into user dictionary target (a catalogue index other than the current
+  // one), with their bodies as RTF (markup converted); with move, deletes
+  // each entry that the target took from the current dictionary. The
+  // current entry stays current unless it was moved. Entries the target
+  // refuses (it holds the keyword already) stay where they are.
+  // Returns 0, or why nothing was copied: kUserDictNotFound (target is no
+  // other user dictionary), kUserDictNotOpen (no user dictionary current, or
+  // its file replaced), the target's open status, or the status of the
+  // failed write (13 disk full, 8 read-only). Bring the grid up to date with
+  // userRefresh after a move.
+  struct UserCopyResult {
+    int copied = 0;                       // entries the target took
+    std::vector<std::string> refused;     // keywords of the entries it refused
+    std::vector<std::string> notRemoved;  // moved entries still in the source too
+  };
+  int userCopyEntries(int target, const std::vector<int32_t>& ids, bool move,
+                      UserCopyResult& result);
 
   // ---- Creating user dictionaries and their attributes --------------------
 

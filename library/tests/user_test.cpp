@@ -73,6 +73,53 @@ TEST_F(UserTest, AddStatusTellsWhyAnAddWasRefused) {
   EXPECT_EQ(lib.userAddStatus(), kUserDictNotOpen);
 }
 
+TEST_F(UserTest, CopyAndMoveEntriesIntoAnotherUserDictionary) {
+  clsLibrary& lib = *library_;
+  const auto idOf = [&](const std::string& keyword) {
+    lib.GotoAtTopic(lib.userKeywordExists(keyword), false);
+    return lib.userGetId();
+  };
+  {
+    clsUserDict cz;  // the target holds "zoo" already
+    ASSERT_EQ(cz.OpenDB(books_ + "/cz"), 0);
+    ASSERT_GE(cz.Add("zoo", "{\\rtf1 zoo}", false), 0);
+  }
+  const int target = lib.getIndex("cz.mdb");
+  lib.GotoAtTopic(1, false);  // abcd current
+  const std::string appleBody = (lib.GotoAtTopic(3, false), lib.userGetRTFText());
+  lib.GotoAtTopic(1, false);
+
+  clsLibrary::UserCopyResult r;
+  ASSERT_EQ(lib.userCopyEntries(target, {idOf("abc"), idOf("apple")}, false, r), 0);
+  EXPECT_EQ(r.copied, 2);
+  EXPECT_TRUE(r.refused.empty());
+  EXPECT_EQ(lib.getTopicCount(), 5);
+  lib.userRefresh("apple", false);
+  EXPECT_EQ(lib.getTopicCount(), 5);  // the source is unchanged
+
+  ASSERT_EQ(lib.userCopyEntries(target, {idOf("abcd"), idOf("zoo")}, true, r), 0);
+  EXPECT_EQ(r.copied, 1);
+  EXPECT_EQ(r.refused, std::vector<std::string>{"zoo"});
+  lib.userRefresh("abcd", true);
+  EXPECT_EQ(lib.getTopicCount(), 4);  // abcd moved, zoo stayed
+  EXPECT_EQ(lib.userKeywordExists("abcd"), -1);
+  EXPECT_GE(lib.userKeywordExists("zoo"), 0);
+
+  clsUserDict cz;
+  ASSERT_EQ(cz.OpenDB(books_ + "/cz"), 0);
+  EXPECT_EQ(cz.Counter(), 5 + 1 + 3);
+  ASSERT_GE(cz.keywordExists("apple"), 0);
+  ASSERT_EQ(cz.indexGoto(cz.keywordExists("apple")), 0);
+  EXPECT_EQ(cz.GetTo(), appleBody);  // the markup body arrives as its RTF
+  EXPECT_EQ(appleBody.rfind("{\\rtf", 0), 0u);
+
+  // Not into itself, not into a title.
+  EXPECT_EQ(lib.userCopyEntries(lib.getIndex("moje.mdb"), {idOf("abc")}, false, r),
+            kUserDictNotFound);
+  EXPECT_EQ(lib.userCopyEntries(lib.getIndex("en.m14"), {idOf("abc")}, false, r),
+            kUserDictNotFound);
+}
+
 TEST_F(UserTest, WrappersRefuseWhenATitleIsCurrent) {
   clsLibrary& lib = *library_;
   lib.setDictionary("en.m14", false);
