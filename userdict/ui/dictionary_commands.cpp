@@ -40,8 +40,8 @@ bool userDictNameTaken(const clsLibrary& library, const std::string& baseName) {
   return false;
 }
 
-std::string newUserDictionary(clsLibrary& library, const clsLanguages& languages,
-                              QWidget* parent, DialogHost* host, const HelpHandler& help) {
+std::string newUserDictionary(clsLibrary& library, const clsLanguages& languages, QWidget* parent,
+                              DialogHost* host, const HelpHandler& help) {
   DialogHost& h = hostOr(host);
   frmNewDict dialog(languages, parent, host);
   if (help) QObject::connect(&dialog, &frmNewDict::helpRequested, help);

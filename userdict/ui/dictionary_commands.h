@@ -38,9 +38,8 @@ bool userDictNameTaken(const clsLibrary& library, const std::string& baseName);
 // vytváření slovníku" and keeps the dialog open; success shows "Slovník byl
 // vytvořen" and rescans the library (Rescan(1)). Returns the new file name
 // with ".mdb", or "" when nothing was created.
-std::string newUserDictionary(clsLibrary& library, const clsLanguages& languages,
-                              QWidget* parent, DialogHost* host = nullptr,
-                              const HelpHandler& help = {});
+std::string newUserDictionary(clsLibrary& library, const clsLanguages& languages, QWidget* parent,
+                              DialogHost* host = nullptr, const HelpHandler& help = {});
 
 // Edit: shows frmNewDict in Edit mode with the attributes of catalogue entry
 // index; on OK rewrites them (a failure is shown and keeps the dialog open)

@@ -39,7 +39,7 @@ constexpr std::array<TableColor, kColorCount> kTable = {{
 }};
 
 // Palette cell (reading order) -> colour index.
-constexpr std::array<int, kColorCount> kCellColor = {0, 7, 3, 4, 2, 15, 5, 6,
+constexpr std::array<int, kColorCount> kCellColor = {0, 7,  3,  4, 2, 15, 5,  6,
                                                      1, 12, 13, 8, 9, 10, 14, 11};
 
 constexpr int kColumns = 8;
@@ -65,9 +65,9 @@ QString colorNameOfIndex(int index) {
 }
 
 QString czechColorNameOfIndex(int index) {
-  return validIndex(index) ? QCoreApplication::translate("frmColors",
-                                                         kTable[static_cast<size_t>(index)].czech)
-                           : QStringLiteral("Auto");
+  return validIndex(index)
+             ? QCoreApplication::translate("frmColors", kTable[static_cast<size_t>(index)].czech)
+             : QStringLiteral("Auto");
 }
 
 int colorIndexOfCell(int cell) {
@@ -104,8 +104,8 @@ int ColorGrid::cellAt(const QPoint& pos) const {
 }
 
 QPoint ColorGrid::cellCenter(int cell) const {
-  return origin_ + QPoint((cell % kColumns) * pitch_ + swatch_ / 2,
-                          (cell / kColumns) * pitch_ + swatch_ / 2);
+  return origin_ +
+         QPoint((cell % kColumns) * pitch_ + swatch_ / 2, (cell / kColumns) * pitch_ + swatch_ / 2);
 }
 
 void ColorGrid::paintEvent(QPaintEvent* event) {
@@ -143,14 +143,21 @@ bool ColorGrid::event(QEvent* event) {
 frmColors::frmColors(QWidget* parent) : QDialog(parent, Qt::Popup) {
   setObjectName(QStringLiteral("frmColors"));
   setAccessibleName(tr("Barvy písma"));
-  auto* layout = new QVBoxLayout(this);
+  // A popup has no window frame of its own: a plain box outlines it.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* box = new QFrame(this);
+  box->setFrameShape(QFrame::Box);
+  box->setFrameShadow(QFrame::Plain);
+  outer->addWidget(box);
+  auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->setSpacing(4);
-  label1_ = new QPushButton(tr("Auto"), this);
+  label1_ = new QPushButton(tr("Auto"), box);
   label1_->setObjectName(QStringLiteral("Label1"));
   label1_->setAccessibleName(tr("Automatická barva"));
   label1_->setFlat(true);
-  grid_ = new ColorGrid(this);
+  grid_ = new ColorGrid(box);
   layout->addWidget(label1_);
   layout->addWidget(grid_);
   connect(label1_, &QPushButton::clicked, this, [this] { choose(kAutoColor); });

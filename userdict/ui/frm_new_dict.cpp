@@ -65,10 +65,9 @@ frmNewDict::frmNewDict(const clsLanguages& languages, QWidget* parent, DialogHos
                                    QStringLiteral("txtCopyright"), 50);
   txtCompany_ = addLabelledField(grid, 5, tr("Společnost (max. 30 znaků):"),
                                  QStringLiteral("txtCompany"), 30);
-  txtVersion_ = addLabelledField(grid, 6, tr("Verze slovníku (např. 1.0):"),
-                                 QStringLiteral("txtVersion"), 5);
-  txtPublished_ =
-      addLabelledField(grid, 7, tr("Rok vydání:"), QStringLiteral("txtPublished"), 4);
+  txtVersion_ =
+      addLabelledField(grid, 6, tr("Verze slovníku (např. 1.0):"), QStringLiteral("txtVersion"), 5);
+  txtPublished_ = addLabelledField(grid, 7, tr("Rok vydání:"), QStringLiteral("txtPublished"), 4);
   // Short fields stay short.
   for (QLineEdit* f : {txtVersion_, txtPublished_})
     f->setMaximumWidth(f->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16);
@@ -146,8 +145,8 @@ void frmNewDict::selectLanguage(QComboBox* list, const std::string& internationa
     return;
   }
   const int known = languages_.InternationalName2Index(international);
-  const QString name = QString::fromStdString(
-      known >= 0 ? languages_.NameInternational(known) : international);
+  const QString name =
+      QString::fromStdString(known >= 0 ? languages_.NameInternational(known) : international);
   int item = list->findData(name);
   if (item < 0) {
     // A language of an existing dictionary that the table does not know

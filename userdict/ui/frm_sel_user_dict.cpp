@@ -40,8 +40,7 @@ frmSelUserDict::frmSelUserDict(const clsLibrary& library, const std::string& sou
 
   for (int i = 0; i < library.count(); ++i) {
     const std::string name = library.GetFileName(i);
-    if (library.getType(i) != kDictUser || text::equalsAsciiNoCase(name, sourceFileName))
-      continue;
+    if (library.getType(i) != kDictUser || text::equalsAsciiNoCase(name, sourceFileName)) continue;
     auto* item = new QTreeWidgetItem(lvDicts_, {QString::fromStdString(library.GetLongName(i))});
     item->setData(0, Qt::UserRole, QString::fromStdString(name));
     item->setToolTip(0, QString::fromStdString(name));

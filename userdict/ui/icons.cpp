@@ -16,7 +16,9 @@ bool darkTheme(const QWidget* widget) {
 }
 
 // The stroke colours of the program's icon set.
-QColor strokeColour(bool dark) { return dark ? QColor(0xee, 0xee, 0xec) : QColor(0x2e, 0x34, 0x36); }
+QColor strokeColour(bool dark) {
+  return dark ? QColor(0xee, 0xee, 0xec) : QColor(0x2e, 0x34, 0x36);
+}
 
 QPixmap drawn(DrawnIcon kind, bool dark, int size) {
   QPixmap pixmap(size, size);
@@ -83,8 +85,9 @@ QPixmap drawn(DrawnIcon kind, bool dark, int size) {
 
 QIcon toolbarIcon(const QString& name, DrawnIcon fallback, const QWidget* widget) {
   const bool dark = darkTheme(widget);
-  const QString own = QStringLiteral(":/icons/%1/%2.svg")
-                          .arg(dark ? QStringLiteral("actions-dark") : QStringLiteral("actions"), name);
+  const QString own =
+      QStringLiteral(":/icons/%1/%2.svg")
+          .arg(dark ? QStringLiteral("actions-dark") : QStringLiteral("actions"), name);
   if (QFile::exists(own)) return QIcon(own);
   if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
   QIcon icon;

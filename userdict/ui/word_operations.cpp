@@ -146,9 +146,7 @@ void WordOperations::deleteWords() {
   if (clearResultLists_) clearResultLists_();
   emit entriesChanged();
   if (failed > 0) {
-    host.error(window_, tr("Hesla se nepodařilo smazat (%1 z %2): ")
-                                .arg(failed)
-                                .arg(rows.size()) +
+    host.error(window_, tr("Hesla se nepodařilo smazat (%1 z %2): ").arg(failed).arg(rows.size()) +
                             (status == kUserDictNotOpen
                                  ? tr("soubor slovníku mezitím nahradil nebo smazal jiný program.")
                                  : tr("chyba %1.").arg(status)));
@@ -177,11 +175,11 @@ void WordOperations::copyMoveWords(const QString& command) {
   const int rc =
       library_.userCopyEntries(library_.getIndex(chooser.chosenFileName()), ids, move, result);
   if (rc != 0) {
-    const QString why =
-        rc == kUserDictNotOpen ? tr("soubor slovníku mezitím nahradil nebo smazal jiný program")
-        : rc == kDiskFull      ? tr("na disku není dost místa")
-        : rc == kReadOnly      ? tr("do cílového slovníku nelze zapisovat")
-                               : tr("chyba %1").arg(rc);
+    const QString why = rc == kUserDictNotOpen
+                            ? tr("soubor slovníku mezitím nahradil nebo smazal jiný program")
+                        : rc == kDiskFull ? tr("na disku není dost místa")
+                        : rc == kReadOnly ? tr("do cílového slovníku nelze zapisovat")
+                                          : tr("chyba %1").arg(rc);
     host.error(window_, (move ? tr("Hesla nebyla přenesena: ") : tr("Hesla nebyla zkopírována: ")) +
                             why + QStringLiteral("."));
     if (rc == kUserDictNotOpen) library_.userRefresh(keyword, true);
