@@ -101,16 +101,39 @@ void WordOperations::editWord() {
   editor.setKeyword(library_.getKeyword());
   editor.setBodyRtf(library_.userGetRTFText());
   editor.modeEdit(false);
-  editor.setStore([this, &host, id](frmRTFedit& e) {
+  // Once the entry is gone from the file (deleted, or the whole file
+  // replaced by another program), its Id may name another entry of the file
+  // now there: the text is then stored as a new entry instead.
+  bool asNewEntry = false, added = false;
+  editor.setStore([this, &host, id, &asNewEntry, &added](frmRTFedit& e) {
+    if (asNewEntry) {
+      added = library_.userAdd(e.keyword(), e.bodyRtf(), false) >= 0;
+      if (!added) host.error(&e, storeFailureText(library_.userAddStatus()));
+      return added;
+    }
     const int rc = library_.userUpdate(id, e.keyword(), e.bodyRtf());
     if (rc == 0) return true;
+    if (rc == kUserDictNotOpen || rc == kUserDictNotFound) {
+      asNewEntry = true;
+      e.modeEdit(true);
+      host.error(&e, (rc == kUserDictNotOpen
+                          ? tr("Soubor slovníku mezitím nahradil nebo smazal jiný program. ")
+                          : tr("Heslo mezitím ze slovníku zmizelo (smazal je jiný program). ")) +
+                         tr("Heslo nebylo uloženo; text zůstává v editoru. Tlačítkem "
+                            "Aktualizovat jej uložíte do slovníku jako nové heslo."));
+      return false;
+    }
     host.error(&e, storeFailureText(rc));
     return false;
   });
   host.run(editor);
   if (!editor.dialogOK()) return;
-  // The keyword order is unchanged: the view shows the body as stored.
-  library_.realizeIt();
+  if (added) {
+    library_.userRefresh(editor.keyword(), false);
+  } else {
+    // The keyword order is unchanged: the view shows the body as stored.
+    library_.realizeIt();
+  }
   emit entriesChanged();
 }
 
@@ -141,6 +164,9 @@ void WordOperations::deleteWords() {
       ++failed;
       status = rc;
     }
+    // The other Ids belong to the file that was replaced: in the file now
+    // there they may name other entries.
+    if (rc == kUserDictNotOpen) break;
   }
   library_.userRefresh(keyword, true);
   if (clearResultLists_) clearResultLists_();

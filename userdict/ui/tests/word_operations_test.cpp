@@ -124,6 +124,39 @@ TEST_F(WordOperationsTest, ARefusedSaveKeepsTheEditorAndItsText) {
   EXPECT_NE(host.errors[1].find("nahradil nebo smazal jiný program"), std::string::npos);
 }
 
+TEST_F(WordOperationsTest, AfterTheFileWasReplacedAnEditIsAddedNotWrittenOverAnotherEntry) {
+  library_->search("apple");  // Id 4
+  putBackUserDict("moje", "Záloha", {{"k1", "b1"}, {"k2", "b2"}, {"k3", "b3"}, {"k4", "b4"}});
+  host.then([](QDialog& d) {
+    frmRTFedit& e = editorOf(d);
+    click(d, "cmdOK");  // refused: the file is not the one the entry came from
+    EXPECT_TRUE(d.isVisible());
+    // Confirming again stores the text as a new entry of the file now there.
+    EXPECT_TRUE(e.isNewEntry());
+    click(d, "cmdOK");
+    EXPECT_FALSE(d.isVisible());
+  });
+  ops->editWord();
+  ASSERT_EQ(host.errors.size(), 1u);
+  EXPECT_NE(host.errors[0].find("jako nové heslo"), std::string::npos) << host.errors[0];
+  library_->search("k4");
+  EXPECT_EQ(plainText(library_->userGetRTFText()), "b4");  // Id 4 of the new file untouched
+  EXPECT_EQ(keywords(), (std::vector<std::string>{"apple", "k1", "k2", "k3", "k4"}));
+  library_->search("apple");
+  EXPECT_EQ(plainText(library_->userGetRTFText()), "jablko");
+}
+
+TEST_F(WordOperationsTest, DeleteStopsWhenTheFileWasReplaced) {
+  grid_.selectedRows = {0, 1};  // abc (Id 1), abcd (Id 2)
+  putBackUserDict("moje", "Záloha", {{"k1", "b1"}, {"k2", "b2"}, {"k3", "b3"}});
+  host.answers = {true};
+  ops->deleteWords();
+  ASSERT_EQ(host.errors.size(), 1u);
+  EXPECT_NE(host.errors[0].find("nahradil nebo smazal jiný program"), std::string::npos);
+  // No entry of the new file was deleted by the Ids of the old one.
+  EXPECT_EQ(keywords(), (std::vector<std::string>{"k1", "k2", "k3"}));
+}
+
 TEST_F(WordOperationsTest, DeleteAsksFirst) {
   library_->search("abdomen");
   grid_.selectedRows = {0, 2, 4};  // abc, abdomen, zoo
