@@ -7,6 +7,7 @@
 
 #include "lang/utf8.h"
 #include "library/library.h"
+#include "userdict/format.h"
 #include "userdict/ui/dialog_host.h"
 #include "userdict/ui/frm_new_dict.h"
 
@@ -51,7 +52,15 @@ std::string newUserDictionary(clsLibrary& library, const clsLanguages& languages
   std::string created;
   dialog.setStore([&](frmNewDict& d) {
     std::string path;  // the local directory
-    if (library.CreateUserDict(d.values(), d.fileName(), path) != 0) {
+    const int rc = library.CreateUserDict(d.values(), d.fileName(), path);
+    if (rc == kUserDictFileExists) {
+      // Another program put a file of that name there after the check.
+      h.error(&d, QObject::tr("Slovník se jménem souboru %1 již existuje. Název slovníku nesmí "
+                              "existovat; změňte prosím krátký název.")
+                      .arg(QString::fromStdString(d.fileName()) + QStringLiteral(".mdb")));
+      return false;
+    }
+    if (rc != 0) {
       h.error(&d, QObject::tr("Chyba při vytváření slovníku"));
       return false;
     }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -96,6 +97,16 @@ QRect ColorButton::arrowRect() const {
   QStyleOptionToolButton option;
   initStyleOption(&option);
   return style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, this);
+}
+
+void ColorButton::keyPressEvent(QKeyEvent* event) {
+  // The keyboard's way to the arrow, as a combo box opens its list.
+  if ((event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) ||
+      event->key() == Qt::Key_F4) {
+    emit arrowPressed();
+    return;
+  }
+  QToolButton::keyPressEvent(event);
 }
 
 void ColorButton::mousePressEvent(QMouseEvent* event) {

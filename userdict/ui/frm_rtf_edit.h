@@ -40,8 +40,8 @@ class FormatButton : public QToolButton {
   bool mixed_ = false;
 };
 
-// The colour button: a click applies the colour it shows, its arrow opens
-// the palette.
+// The colour button: a click applies the colour it shows, its arrow (or
+// Alt+Down, F4) opens the palette.
 class ColorButton : public QToolButton {
   Q_OBJECT
  public:
@@ -54,6 +54,7 @@ class ColorButton : public QToolButton {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 class frmRTFedit : public QDialog {

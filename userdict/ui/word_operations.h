@@ -4,6 +4,17 @@
 // and its list-clearing procedure, and calls a command from its menu item or
 // toolbar button.
 //
+// Hook-in (frmMain, once per window):
+//   words_ = new WordOperations(*library_, this);
+//   words_->setSelectedRows([this] { return selected rows of grdIndex; });
+//   words_->setClearSelection([this] { grdIndex_->clearSelection(); });
+//   words_->setClearResultLists([this] { clearResultLists(); });
+//   words_->setHelpHandler(...);  words_->setInfoHandler(...);
+//   connect(command("menuWordAdd"), &QAction::triggered, words_, &WordOperations::addWord);
+//   (menuWordEdit editWord, menuWordDelete deleteWords, menuWordCopy and
+//   menuWordMove copyMoveWords("wordcopy" / "wordmove")); enable the five
+//   commands with enabled() in refreshTbDict.
+//
 // No edit is lost: the entry editor stays open, with its text, until the
 // library has stored the entry; when the library refuses (the file replaced
 // or deleted by another program, read-only, disk full) the user is told why.
