@@ -92,9 +92,9 @@ void WordOperations::addWord() {
 }
 
 void WordOperations::editWord() {
-  if (!enabled()) return;
+  if (!enabled() || library_.getTopicNo() < 0) return;  // no entry to edit
   const int32_t id = library_.userGetId();
-  if (id < 0) return;  // no entry to edit
+  if (id < 0) return;
   DialogHost& host = hostOr(host_);
   frmRTFedit editor(window_, host_);
   prepareEditor(editor);
