@@ -63,7 +63,7 @@ VWBRIDGE_API void MVHotSpotAddr(uint8_t* buf, int32_t length);
  * (a copy reaching before the start of the output), when the output would not
  * fit into dstCap bytes, or when an argument is invalid (negative size, null
  * pointer with a non-zero size). Never reads past src + srcLen nor writes past
- * dst + dstCap; on -1 the contents of dst are unspecified. The bytes of
+ * dst + dstCap; on -1 dst may hold any partial output. The bytes of
  * dst[0, dstCap) not yet written when a copy of offset 3 runs are read, so
  * the result can depend on what dst held before (see docs/vwbridge.md). */
 VWBRIDGE_API int32_t MVFreeDLLBounded(const uint8_t* src, int32_t srcLen, uint8_t* dst,

@@ -52,7 +52,7 @@ class LibraryFixture : public ::testing::Test {
   void makeTitle(const std::string& dir, const std::string& file, const std::string& lang,
                  const std::string& shortName, const Entries& entries,
                  const std::vector<size_t>& withoutKeyword = {}) {
-    titlec::TitleSpec title;
+    titlec::TitleSource title;
     title.sourceLanguage = lang;
     for (size_t i = 0; i < entries.size(); ++i) {
       title.topics.push_back({entries[i].first, entries[i].second});

@@ -354,23 +354,23 @@ std::vector<std::string> translationsOf(const std::string& line) {
 
 }  // namespace
 
-bool dictdTitleSpec(const dictd::Dictionary& dict, TitleSpec& spec, std::string& error) {
-  spec = TitleSpec{};
+bool dictdTitleSource(const dictd::Dictionary& dict, TitleSource& source, std::string& error) {
+  source = TitleSource{};
   if (dict.entries.empty()) {
     error = "the dictionary has no entries";
     return false;
   }
-  spec.sourceLanguage = dict.sourceLanguage;
-  spec.baggage["info.txt"] = infoText(dict, dict.sourceLanguage, dict.targetLanguage, false);
+  source.sourceLanguage = dict.sourceLanguage;
+  source.baggage["info.txt"] = infoText(dict, dict.sourceLanguage, dict.targetLanguage, false);
   if (auto it = dict.info.find("info"); it != dict.info.end())
-    spec.baggage["database-info.txt"] = it->second;
-  spec.topics.reserve(dict.entries.size());
-  spec.keywords.reserve(dict.entries.size());
+    source.baggage["database-info.txt"] = it->second;
+  source.topics.reserve(dict.entries.size());
+  source.keywords.reserve(dict.entries.size());
   HeadwordFinder headwords(dict.entries);
   for (size_t i = 0; i < dict.entries.size(); ++i) {
     const dictd::Entry& e = dict.entries[i];
     const std::string key = dictd::reduceHeadword(e.headword);
-    SpecTopic t;
+    SourceTopic t;
     t.title = e.headword;
     t.body = "<blue>" + escapeMarkup(e.headword) + "</blue></b>";
     const bool numbered = e.definitions.size() > 1;
@@ -390,15 +390,16 @@ bool dictdTitleSpec(const dictd::Dictionary& dict, TitleSpec& spec, std::string&
         t.body += lineMarkup(d.lines[l], headwords);
       }
     }
-    spec.topics.push_back(std::move(t));
-    spec.keywords.push_back({"0", e.headword, static_cast<int32_t>(i), 0});
+    source.topics.push_back(std::move(t));
+    source.keywords.push_back({"0", e.headword, static_cast<int32_t>(i), 0});
   }
-  error = checkTitleSpec(spec);
+  error = checkTitleSource(source);
   return error.empty();
 }
 
-bool invertedDictdTitleSpec(const dictd::Dictionary& dict, TitleSpec& spec, std::string& error) {
-  spec = TitleSpec{};
+bool invertedDictdTitleSource(const dictd::Dictionary& dict, TitleSource& source,
+                              std::string& error) {
+  source = TitleSource{};
   // translation -> (headword, grammar) in the order met, without repeats
   std::map<std::string, std::vector<std::pair<std::string, std::string>>> inverted;
   for (const dictd::Entry& e : dict.entries) {
@@ -419,23 +420,23 @@ bool invertedDictdTitleSpec(const dictd::Dictionary& dict, TitleSpec& spec, std:
     error = "the dictionary yields no translations to turn round";
     return false;
   }
-  spec.sourceLanguage = dict.targetLanguage;
-  spec.baggage["info.txt"] = infoText(dict, dict.targetLanguage, dict.sourceLanguage, true);
+  source.sourceLanguage = dict.targetLanguage;
+  source.baggage["info.txt"] = infoText(dict, dict.targetLanguage, dict.sourceLanguage, true);
   if (auto it = dict.info.find("info"); it != dict.info.end())
-    spec.baggage["database-info.txt"] = it->second;
-  spec.topics.reserve(inverted.size());
+    source.baggage["database-info.txt"] = it->second;
+  source.topics.reserve(inverted.size());
   for (const auto& [term, words] : inverted) {
-    SpecTopic t;
+    SourceTopic t;
     t.title = term;
     t.body = "<blue>" + escapeMarkup(term) + "</blue></b>";
     for (const auto& [word, grammar] : words) {
       t.body += "<br>" + escapeMarkup(word);
       if (!grammar.empty()) t.body += " <i>" + escapeMarkup(grammar) + "</i>";
     }
-    spec.keywords.push_back({"0", term, static_cast<int32_t>(spec.topics.size()), 0});
-    spec.topics.push_back(std::move(t));
+    source.keywords.push_back({"0", term, static_cast<int32_t>(source.topics.size()), 0});
+    source.topics.push_back(std::move(t));
   }
-  error = checkTitleSpec(spec);
+  error = checkTitleSource(source);
   return error.empty();
 }
 
@@ -443,17 +444,17 @@ bool invertedDictdTitleSpec(const dictd::Dictionary& dict, TitleSpec& spec, std:
 
 int compileDictdTitle(const dictd::Dictionary& dict, const std::string& outPath, std::string& error,
                       const std::function<void(size_t, size_t)>& progress) {
-  titlec::TitleSpec spec;
-  if (!titlec::dictdTitleSpec(dict, spec, error)) return 1;
-  return titlec::writeTitle(spec, outPath, error, progress);
+  titlec::TitleSource source;
+  if (!titlec::dictdTitleSource(dict, source, error)) return 1;
+  return titlec::writeTitle(source, outPath, error, progress);
 }
 
 int compileInvertedDictdTitle(const dictd::Dictionary& dict, const std::string& outPath,
                               std::string& error,
                               const std::function<void(size_t, size_t)>& progress) {
-  titlec::TitleSpec spec;
-  if (!titlec::invertedDictdTitleSpec(dict, spec, error)) return 1;
-  return titlec::writeTitle(spec, outPath, error, progress);
+  titlec::TitleSource source;
+  if (!titlec::invertedDictdTitleSource(dict, source, error)) return 1;
+  return titlec::writeTitle(source, outPath, error, progress);
 }
 
 }  // namespace oru

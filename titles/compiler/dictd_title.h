@@ -46,9 +46,10 @@ int compileInvertedDictdTitle(const dictd::Dictionary& dict, const std::string& 
                               const std::function<void(size_t, size_t)>& progress);
 
 namespace titlec {
-// The specs the two functions above write (exposed for tests).
-bool dictdTitleSpec(const dictd::Dictionary& dict, TitleSpec& spec, std::string& error);
-bool invertedDictdTitleSpec(const dictd::Dictionary& dict, TitleSpec& spec, std::string& error);
+// The sources the two functions above write (exposed for tests).
+bool dictdTitleSource(const dictd::Dictionary& dict, TitleSource& source, std::string& error);
+bool invertedDictdTitleSource(const dictd::Dictionary& dict, TitleSource& source,
+                              std::string& error);
 }  // namespace titlec
 
 }  // namespace oru

@@ -22,25 +22,25 @@ std::string syntheticWord(uint64_t i) {
 
 int writeSyntheticTitle(size_t keywords, const std::string& outPath, std::string& error,
                         const Progress& progress) {
-  TitleSpec spec;
-  spec.sourceLanguage = "English";
-  spec.topics.reserve(keywords);
-  spec.keywords.reserve(keywords);
+  TitleSource source;
+  source.sourceLanguage = "English";
+  source.topics.reserve(keywords);
+  source.keywords.reserve(keywords);
   std::unordered_set<std::string> seen;
   seen.reserve(keywords * 2);
-  for (uint64_t i = 0; spec.topics.size() < keywords; ++i) {
+  for (uint64_t i = 0; source.topics.size() < keywords; ++i) {
     std::string w = syntheticWord(i);
     if (!seen.insert(w).second) continue;
-    const auto topic = static_cast<int32_t>(spec.topics.size());
-    spec.topics.push_back({w, "<blue>" + w + "</blue></b><br>" + syntheticWord(i + (1ull << 40)) +
-                                  " " + syntheticWord(i + (1ull << 41))});
-    spec.keywords.push_back({"0", std::move(w), topic, 0});
+    const auto topic = static_cast<int32_t>(source.topics.size());
+    source.topics.push_back({w, "<blue>" + w + "</blue></b><br>" + syntheticWord(i + (1ull << 40)) +
+                                    " " + syntheticWord(i + (1ull << 41))});
+    source.keywords.push_back({"0", std::move(w), topic, 0});
   }
-  spec.baggage["info.txt"] = makeInfoText({{"title", "Syntetický slovník"},
-                                           {"titleengl", "Synthetic dictionary"},
-                                           {"source", "English"},
-                                           {"dest", "English"}});
-  return writeTitle(spec, outPath, error, progress);
+  source.baggage["info.txt"] = makeInfoText({{"title", "Syntetický slovník"},
+                                             {"titleengl", "Synthetic dictionary"},
+                                             {"source", "English"},
+                                             {"dest", "English"}});
+  return writeTitle(source, outPath, error, progress);
 }
 
 }  // namespace oru::titlec

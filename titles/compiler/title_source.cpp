@@ -105,9 +105,9 @@ bool resolveJumps(const std::string& line, size_t lineNo, const JumpTable& table
 
 }  // namespace
 
-bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSpec& spec,
+bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSource& source,
                       std::string& error) {
-  spec = TitleSpec{};
+  source = TitleSource{};
   error.clear();
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::vector<std::pair<std::string, std::string>> info;
@@ -146,7 +146,7 @@ bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSp
         std::string value = trim(std::string_view(arg).substr(eq + 1));
         std::string lower = key;
         for (char& ch : lower) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
-        if (lower == "source") spec.sourceLanguage = value;
+        if (lower == "source") source.sourceLanguage = value;
         info.emplace_back(std::move(key), std::move(value));
       } else if (word == "@baggage") {
         const size_t eq = arg.find('=');
@@ -163,11 +163,11 @@ bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSp
           error = lineError(lineNo, "cannot read attached file '" + file + "'");
           return false;
         }
-        if (spec.baggage.count(name)) {
+        if (source.baggage.count(name)) {
           error = lineError(lineNo, "attached file '" + name + "' is given twice");
           return false;
         }
-        spec.baggage[name] = std::move(data);
+        source.baggage[name] = std::move(data);
       } else if (word == "@topic") {
         if (arg.empty()) {
           error = lineError(lineNo, "@topic needs a title");
@@ -238,14 +238,14 @@ bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSp
     return false;
   }
   if (!info.empty()) {
-    if (spec.baggage.count("info.txt")) {
+    if (source.baggage.count("info.txt")) {
       error = "info.txt is written from the @info lines; do not attach it with @baggage as well";
       return false;
     }
-    spec.baggage["info.txt"] = makeInfoText(info);
+    source.baggage["info.txt"] = makeInfoText(info);
   }
 
-  auto coll = KeywordCollator::forLanguage(spec.sourceLanguage);
+  auto coll = KeywordCollator::forLanguage(source.sourceLanguage);
   if (!coll) {
     error = "cannot create the keyword collation";
     return false;
@@ -253,7 +253,7 @@ bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSp
   JumpTable jumps;
   for (size_t ti = 0; ti < topics.size(); ++ti) {
     for (const KeywordLine& k : topics[ti].keywords) {
-      spec.keywords.push_back({k.index, k.text, static_cast<int32_t>(ti), k.place});
+      source.keywords.push_back({k.index, k.text, static_cast<int32_t>(ti), k.place});
       if (k.index != "0") continue;
       const std::pair<int32_t, int32_t> target{static_cast<int32_t>(ti), k.place};
       auto [it, inserted] = jumps.emplace(coll->sortKey(k.text), target);
@@ -262,7 +262,7 @@ bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSp
   }
   for (TopicDraft& t : topics) {
     while (!t.lines.empty() && t.lines.back().empty()) t.lines.pop_back();
-    SpecTopic st;
+    SourceTopic st;
     st.title = t.title;
     std::string resolved;
     for (size_t i = 0; i < t.lines.size(); ++i) {
@@ -270,9 +270,9 @@ bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSp
       if (i) st.body += "<br>";
       st.body += resolved;
     }
-    spec.topics.push_back(std::move(st));
+    source.topics.push_back(std::move(st));
   }
-  const std::string problem = checkTitleSpec(spec);
+  const std::string problem = checkTitleSource(source);
   if (!problem.empty()) {
     error = problem;
     return false;
@@ -289,12 +289,12 @@ int compileTitleSource(const std::string& sourcePath, const std::string& outPath
   }
   const size_t slash = sourcePath.rfind('/');
   const std::string baseDir = slash == std::string::npos ? "." : sourcePath.substr(0, slash + 1);
-  TitleSpec spec;
-  if (!parseTitleSource(text, baseDir, spec, error)) {
+  TitleSource source;
+  if (!parseTitleSource(text, baseDir, source, error)) {
     error = sourcePath + ": " + error;
     return 1;
   }
-  return writeTitle(spec, outPath, error, progress);
+  return writeTitle(source, outPath, error, progress);
 }
 
 }  // namespace oru::titlec

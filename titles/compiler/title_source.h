@@ -9,13 +9,13 @@
 
 namespace oru::titlec {
 
-// Parses source text into spec. baseDir is the directory that @baggage file
+// Parses the source text into source. baseDir is the directory that @baggage file
 // paths are relative to. Jumps written by keyword (<jump KEYWORD>) are
 // resolved against the main index "0" and become <jump T> / <jump T:P>.
 // Returns true, or false with error "line N: ..." (or a message about the
 // whole title, such as too many topics).
 [[nodiscard]] bool parseTitleSource(std::string_view text, const std::string& baseDir,
-                                    TitleSpec& spec, std::string& error);
+                                    TitleSource& source, std::string& error);
 
 // Reads sourcePath, parses it and writes the title to outPath. Returns 0, or 1
 // with error set ("FILE:line N: ..." for source errors).

@@ -1,4 +1,4 @@
-// The title writer: validates a TitleSpec, sorts its keyword indexes by the
+// The title writer: validates a TitleSource, sorts its keyword indexes by the
 // title's collation and stores everything in a fresh SQLite file.
 #include "titles/compiler/title_writer.h"
 
@@ -83,16 +83,16 @@ struct WheelBlobs {
 };
 
 // Sorts and merges the keywords of one index; error set when it does not fit.
-WheelBlobs buildWheel(const std::string& name, std::vector<const SpecKeyword*>& kws,
+WheelBlobs buildWheel(const std::string& name, std::vector<const SourceKeyword*>& kws,
                       const KeywordCollator& coll, std::string& error) {
   struct Item {
     std::string key;
-    const SpecKeyword* kw;
+    const SourceKeyword* kw;
     uint32_t addr;
   };
   std::vector<Item> items;
   items.reserve(kws.size());
-  for (const SpecKeyword* k : kws)
+  for (const SourceKeyword* k : kws)
     items.push_back({coll.sortKey(k->text), k, mv::encodeVA(k->topic, k->place)});
   std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.key != b.key) return a.key < b.key;
@@ -141,12 +141,12 @@ bool ok(int rc, const Db& db, std::string& error, const char* what) {
 
 }  // namespace
 
-std::string checkTitleSpec(const TitleSpec& spec) {
-  if (static_cast<int64_t>(spec.topics.size()) > fmt::kMaxTopics)
-    return "too many topics (" + std::to_string(spec.topics.size()) + "; a title holds at most " +
+std::string checkTitleSource(const TitleSource& source) {
+  if (static_cast<int64_t>(source.topics.size()) > fmt::kMaxTopics)
+    return "too many topics (" + std::to_string(source.topics.size()) + "; a title holds at most " +
            std::to_string(fmt::kMaxTopics) + ")";
-  for (size_t i = 0; i < spec.topics.size(); ++i) {
-    const SpecTopic& t = spec.topics[i];
+  for (size_t i = 0; i < source.topics.size(); ++i) {
+    const SourceTopic& t = source.topics[i];
     const std::string where = "topic " + std::to_string(i);
     if (t.title.empty()) return where + " has no title";
     if (!isValidUtf8(t.title) || !isValidUtf8(t.body)) return where + " is not valid UTF-8";
@@ -156,20 +156,20 @@ std::string checkTitleSpec(const TitleSpec& spec) {
     if (static_cast<int64_t>(t.title.size()) > fmt::kMaxValueBytes)
       return tooBig(where + "'s title", t.title.size());
   }
-  for (const SpecKeyword& k : spec.keywords) {
+  for (const SourceKeyword& k : source.keywords) {
     if (k.index.empty() || k.index.size() > 255 || hasControl(k.index) || !isValidUtf8(k.index))
       return "keyword " + quoted(k.text) + ": bad index name " + quoted(k.index);
     if (k.text.empty()) return "an empty keyword in index " + quoted(k.index);
     if (!isValidUtf8(k.text)) return "keyword " + quoted(k.text) + " is not valid UTF-8";
     if (hasControl(k.text)) return "keyword " + quoted(k.text) + " holds a control character";
-    if (k.topic < 0 || static_cast<size_t>(k.topic) >= spec.topics.size())
+    if (k.topic < 0 || static_cast<size_t>(k.topic) >= source.topics.size())
       return "keyword " + quoted(k.text) + " leads to topic " + std::to_string(k.topic) +
              ", which does not exist";
     if (k.place < 0 || k.place > fmt::kMaxPlace)
       return "keyword " + quoted(k.text) + " leads to paragraph " + std::to_string(k.place) +
              " (a keyword can lead at most to paragraph 255)";
   }
-  for (const auto& [name, data] : spec.baggage) {
+  for (const auto& [name, data] : source.baggage) {
     if (name.empty() || name.size() > 255 || hasControl(name) || !isValidUtf8(name))
       return "bad attached file name " + quoted(name);
     if (static_cast<int64_t>(data.size()) > fmt::kMaxValueBytes)
@@ -178,19 +178,19 @@ std::string checkTitleSpec(const TitleSpec& spec) {
   return "";
 }
 
-int writeTitle(const TitleSpec& spec, const std::string& outPath, std::string& error,
+int writeTitle(const TitleSource& source, const std::string& outPath, std::string& error,
                const Progress& progress) {
-  error = checkTitleSpec(spec);
+  error = checkTitleSource(source);
   if (!error.empty()) return 1;
-  auto coll = KeywordCollator::forLanguage(spec.sourceLanguage);
+  auto coll = KeywordCollator::forLanguage(source.sourceLanguage);
   if (!coll) {
     error = "cannot create the keyword collation";
     return 1;
   }
 
   // Keyword indexes, sorted by name.
-  std::map<std::string, std::vector<const SpecKeyword*>> byIndex;
-  for (const SpecKeyword& k : spec.keywords) byIndex[k.index].push_back(&k);
+  std::map<std::string, std::vector<const SourceKeyword*>> byIndex;
+  for (const SourceKeyword& k : source.keywords) byIndex[k.index].push_back(&k);
   std::vector<WheelBlobs> wheels;
   for (auto& [name, kws] : byIndex) {
     wheels.push_back(buildWheel(name, kws, *coll, error));
@@ -234,7 +234,7 @@ int writeTitle(const TitleSpec& spec, const std::string& outPath, std::string& e
     if (!put("collation", [&] { meta.bindText(2, collName); }) ||
         !put("collation_probe", [&] { meta.bindBlob(2, probe); }) ||
         !put("format", [&] { meta.bind(2, fmt::kFormatVersion); }) ||
-        !put("topic_count", [&] { meta.bind(2, static_cast<int64_t>(spec.topics.size())); }))
+        !put("topic_count", [&] { meta.bind(2, static_cast<int64_t>(source.topics.size())); }))
       return fail(1);
   }
   {
@@ -244,9 +244,9 @@ int writeTitle(const TitleSpec& spec, const std::string& outPath, std::string& e
       error = "cannot write the title: " + db.errmsg();
       return fail(1);
     }
-    const size_t total = spec.topics.size();
+    const size_t total = source.topics.size();
     for (size_t i = 0; i < total; ++i) {
-      const SpecTopic& t = spec.topics[i];
+      const SourceTopic& t = source.topics[i];
       topic.reset();
       topic.bind(1, static_cast<int64_t>(i));
       topic.bindText(2, t.title);
@@ -277,7 +277,7 @@ int writeTitle(const TitleSpec& spec, const std::string& outPath, std::string& e
       if (!ok(ww.step(), db, error, "keyword index")) return fail(1);
     }
     Stmt bag(db.get(), "INSERT INTO baggage(name, data) VALUES(?1, ?2)");
-    for (const auto& [name, data] : spec.baggage) {
+    for (const auto& [name, data] : source.baggage) {
       bag.reset();
       bag.bindText(1, name);
       bag.bindBlob(2, data);

@@ -389,11 +389,11 @@ TEST_F(MediaViewTest, BaggageAndInformationFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    titlec::TitleSpec spec = testing::sampleSpec();
-    spec.baggage.erase("info.txt");
-    if (c.hasInfo) spec.baggage["info.txt"] = c.info;
-    spec.baggage["notes.bin"] = std::string("a\0b", 3);
-    const std::string path = testing::writeSample(*dir_, "info.m14", spec);
+    titlec::TitleSource source = testing::sampleTitleSource();
+    source.baggage.erase("info.txt");
+    if (c.hasInfo) source.baggage["info.txt"] = c.info;
+    source.baggage["notes.bin"] = std::string("a\0b", 3);
+    const std::string path = testing::writeSample(*dir_, "info.m14", source);
     clsMediaView t(andOptions());
     ASSERT_EQ(t.titleOpen(path, "0"), 0);
     EXPECT_EQ(t.getBaggageFile("info.txt"), c.info);

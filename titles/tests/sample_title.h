@@ -35,10 +35,10 @@ class TempDir {
 // Topic numbers of the sample title.
 enum SampleTopic { kApple = 0, kApply, kBanana, kCherry, kHorse, kOrange };
 
-inline titlec::TitleSpec sampleSpec() {
-  titlec::TitleSpec spec;
-  spec.sourceLanguage = "English";
-  spec.topics = {
+inline titlec::TitleSource sampleTitleSource() {
+  titlec::TitleSource source;
+  source.sourceLanguage = "English";
+  source.topics = {
       {"apple", "<b>apple</b><br>jablko<br>a red fruit"},
       {"apply", "<b>apply</b><br>použít<br>apply for a job"},
       {"banana", "<b>banana</b><br>banán<br>a yellow fruit, see <jump 0>apple</jump>"},
@@ -46,18 +46,18 @@ inline titlec::TitleSpec sampleSpec() {
       {"kůň", "<b>kůň</b><br>horse"},
       {"orange", "<b>orange</b><br>pomeranč<br>a round fruit"},
   };
-  spec.keywords = {
+  source.keywords = {
       {"0", "apple", kApple, 0},   {"0", "apply", kApply, 0},   {"0", "banana", kBanana, 0},
       {"0", "cherry", kCherry, 0}, {"0", "fruit", kBanana, 2},  {"0", "fruit", kApple, 2},
       {"0", "kůň", kHorse, 0},     {"0", "orange", kOrange, 0}, {"alt", "zebra", kOrange, 0},
       {"alt", "yak", kHorse, 0},
   };
-  spec.baggage["info.txt"] = titlec::makeInfoText({{"title", "Ukázka"},
-                                                   {"titleengl", "Sample"},
-                                                   {"source", "English"},
-                                                   {"dest", "Czech"},
-                                                   {"version", "1.0"}});
-  return spec;
+  source.baggage["info.txt"] = titlec::makeInfoText({{"title", "Ukázka"},
+                                                     {"titleengl", "Sample"},
+                                                     {"source", "English"},
+                                                     {"dest", "Czech"},
+                                                     {"version", "1.0"}});
+  return source;
 }
 
 // Keywords of the main index in their order.
@@ -67,12 +67,12 @@ inline const std::vector<std::string>& sampleKeywords() {
   return k;
 }
 
-// Writes spec as a title file; fails the test when it cannot.
+// Writes source as a title file; fails the test when it cannot.
 inline std::string writeSample(const TempDir& dir, const std::string& name,
-                               const titlec::TitleSpec& spec = sampleSpec()) {
+                               const titlec::TitleSource& source = sampleTitleSource()) {
   const std::string path = dir.file(name);
   std::string error;
-  EXPECT_EQ(titlec::writeTitle(spec, path, error), 0) << error;
+  EXPECT_EQ(titlec::writeTitle(source, path, error), 0) << error;
   return path;
 }
 

@@ -43,9 +43,9 @@ TEST(TitleSource, ErrorsNameTheLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source.substr(0, 60));
-    TitleSpec spec;
+    TitleSource source;
     std::string error;
-    EXPECT_FALSE(parseTitleSource(c.source, ".", spec, error));
+    EXPECT_FALSE(parseTitleSource(c.source, ".", source, error));
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
 }
@@ -65,18 +65,18 @@ TEST(TitleSource, BodiesKeywordsAndJumps) {
       "@topic druhá\r\n"
       "@keyword dva\r\n"
       "two\r\n";
-  TitleSpec spec;
+  TitleSource source;
   std::string error;
-  ASSERT_TRUE(parseTitleSource(src, ".", spec, error)) << error;
-  ASSERT_EQ(spec.topics.size(), 2u);
-  EXPECT_EQ(spec.topics[0].title, "první");
-  EXPECT_EQ(spec.topics[0].body, "line one<br>\\# literal, <jump 1>to two</jump>");
-  EXPECT_EQ(spec.topics[1].body, "two");
-  ASSERT_EQ(spec.keywords.size(), 3u);
-  EXPECT_EQ(spec.keywords[1].index, "x");
-  EXPECT_EQ(spec.keywords[1].place, 2);
-  EXPECT_EQ(spec.sourceLanguage, "Czech");
-  EXPECT_EQ(spec.baggage.at("info.txt"), "source=Czech\r\n");
+  ASSERT_TRUE(parseTitleSource(src, ".", source, error)) << error;
+  ASSERT_EQ(source.topics.size(), 2u);
+  EXPECT_EQ(source.topics[0].title, "první");
+  EXPECT_EQ(source.topics[0].body, "line one<br>\\# literal, <jump 1>to two</jump>");
+  EXPECT_EQ(source.topics[1].body, "two");
+  ASSERT_EQ(source.keywords.size(), 3u);
+  EXPECT_EQ(source.keywords[1].index, "x");
+  EXPECT_EQ(source.keywords[1].place, 2);
+  EXPECT_EQ(source.sourceLanguage, "Czech");
+  EXPECT_EQ(source.baggage.at("info.txt"), "source=Czech\r\n");
 }
 
 // A keyword leads to the paragraph that follows it as the engine counts
@@ -115,34 +115,35 @@ TEST(TitleSource, KeywordPlacesCountLineBreaksInsideLines) {
 TEST(TitleWriter, RefusesWhatTheFormatCannotHold) {
   const struct {
     const char* name;
-    void (*change)(TitleSpec&);
+    void (*change)(TitleSource&);
     const char* error;
   } cases[] = {
-      {"empty title", [](TitleSpec& s) { s.topics[0].title.clear(); }, "topic 0 has no title"},
-      {"bad UTF-8", [](TitleSpec& s) { s.topics[0].body = "\xFF"; }, "topic 0 is not valid UTF-8"},
-      {"empty keyword", [](TitleSpec& s) { s.keywords[0].text.clear(); },
+      {"empty title", [](TitleSource& s) { s.topics[0].title.clear(); }, "topic 0 has no title"},
+      {"bad UTF-8", [](TitleSource& s) { s.topics[0].body = "\xFF"; },
+       "topic 0 is not valid UTF-8"},
+      {"empty keyword", [](TitleSource& s) { s.keywords[0].text.clear(); },
        "an empty keyword in index '0'"},
-      {"keyword with newline", [](TitleSpec& s) { s.keywords[0].text = "a\nb"; },
+      {"keyword with newline", [](TitleSource& s) { s.keywords[0].text = "a\nb"; },
        "keyword 'a\nb' holds a control"},
-      {"keyword to nowhere", [](TitleSpec& s) { s.keywords[0].topic = 5; },
+      {"keyword to nowhere", [](TitleSource& s) { s.keywords[0].topic = 5; },
        "keyword 'k' leads to topic 5, which"},
-      {"place 256", [](TitleSpec& s) { s.keywords[0].place = 256; },
+      {"place 256", [](TitleSource& s) { s.keywords[0].place = 256; },
        "keyword 'k' leads to paragraph 256"},
-      {"empty index name", [](TitleSpec& s) { s.keywords[0].index.clear(); },
+      {"empty index name", [](TitleSource& s) { s.keywords[0].index.clear(); },
        "keyword 'k': bad index name"},
-      {"empty baggage name", [](TitleSpec& s) { s.baggage[""] = "x"; }, "bad attached file name"},
+      {"empty baggage name", [](TitleSource& s) { s.baggage[""] = "x"; }, "bad attached file name"},
   };
   ScratchDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TitleSpec spec;
-    spec.topics.push_back({"t", "body"});
-    spec.keywords.push_back({"0", "k", 0, 0});
-    c.change(spec);
-    EXPECT_EQ(checkTitleSpec(spec).rfind(c.error, 0), 0u) << checkTitleSpec(spec);
+    TitleSource source;
+    source.topics.push_back({"t", "body"});
+    source.keywords.push_back({"0", "k", 0, 0});
+    c.change(source);
+    EXPECT_EQ(checkTitleSource(source).rfind(c.error, 0), 0u) << checkTitleSource(source);
     std::string error;
     const std::string out = dir.file("refused.m14");
-    EXPECT_EQ(writeTitle(spec, out, error), 1);
+    EXPECT_EQ(writeTitle(source, out, error), 1);
     EXPECT_FALSE(std::filesystem::exists(out));
   }
 }
@@ -169,13 +170,13 @@ TEST(TitleWriter, LongKeywordsTitlesAndBodiesComeBackWhole) {
   std::string longBody;
   for (int i = 0; i < 20000; ++i) longBody += "slovo ";
   longBody += "konečně";
-  TitleSpec spec;
-  spec.sourceLanguage = "Czech";
-  spec.topics.push_back({longTitle, longBody});
-  spec.keywords.push_back({"0", longKeyword, 0, 0});
+  TitleSource source;
+  source.sourceLanguage = "Czech";
+  source.topics.push_back({longTitle, longBody});
+  source.keywords.push_back({"0", longKeyword, 0, 0});
   ScratchDir dir;
   std::string error;
-  ASSERT_EQ(writeTitle(spec, dir.file("long.m14"), error), 0) << error;
+  ASSERT_EQ(writeTitle(source, dir.file("long.m14"), error), 0) << error;
 
   using namespace oru::mv;
   const HTitle t = hMVTitleOpen(dir.file("long.m14"));

@@ -37,9 +37,9 @@ dictd::Dictionary smallDictionary() {
 }
 
 TEST(DictdTitle, TopicsMergeDefinitionsAndLinkCrossReferences) {
-  titlec::TitleSpec spec;
+  titlec::TitleSource source;
   std::string error;
-  ASSERT_TRUE(titlec::dictdTitleSpec(smallDictionary(), spec, error)) << error;
+  ASSERT_TRUE(titlec::dictdTitleSource(smallDictionary(), source, error)) << error;
   const struct {
     size_t topic;
     const char* title;
@@ -59,11 +59,11 @@ TEST(DictdTitle, TopicsMergeDefinitionsAndLinkCrossReferences) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
-    EXPECT_EQ(spec.topics.at(c.topic).title, c.title);
-    EXPECT_EQ(spec.topics.at(c.topic).body, c.body);
+    EXPECT_EQ(source.topics.at(c.topic).title, c.title);
+    EXPECT_EQ(source.topics.at(c.topic).body, c.body);
   }
-  EXPECT_EQ(spec.keywords.size(), 10u);
-  EXPECT_EQ(spec.baggage.at("info.txt"),
+  EXPECT_EQ(source.keywords.size(), 10u);
+  EXPECT_EQ(source.baggage.at("info.txt"),
             "longtitle=Anglicko-český slovník FreeDict\r\n"
             "longtitleengl=English-Czech dictionary FreeDict\r\n"
             "title=Anglicko-český slovník\r\ntitleengl=English-Czech dictionary\r\n"
@@ -71,7 +71,7 @@ TEST(DictdTitle, TopicsMergeDefinitionsAndLinkCrossReferences) {
             "source=English\r\ndest=Czech\r\ncopyright=Copyright (C) 2001-2019 the authors\r\n"
             "author=Jan Novák <jan.novak@example.org>\r\nversion=2.1\r\npublished=2019\r\n"
             "www=http://dict.example.org/\r\ne-mail=jan.novak@example.org\r\n");
-  EXPECT_EQ(spec.baggage.at("database-info.txt"), smallDictionary().info["info"]);
+  EXPECT_EQ(source.baggage.at("database-info.txt"), smallDictionary().info["info"]);
 }
 
 TEST(DictdTitle, TurnedRoundTitleSortsCzechKeywords) {
