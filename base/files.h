@@ -60,4 +60,10 @@ bool isDiskFull(int err);
 // target + ".tmp" + pid + "-" + counter. The caller creates it exclusively.
 std::string temporaryNameFor(const std::string& target);
 
+// Removes what a killed writer left beside target: files named
+// target + ".tmp" + PID, optionally followed by "-" + counter and any suffix
+// (".mdb", "-journal", "-wal"), whose process PID no longer runs. Returns the
+// number of files removed; errors are ignored (the next run tries again).
+int removeStaleTemporaries(const std::string& target);
+
 }  // namespace oru::files

@@ -150,6 +150,29 @@ TEST_F(FilesTest, ReadIsBoundedAndRefusesSpecialFiles) {
   }
 }
 
+TEST_F(FilesTest, StaleTemporariesOfDeadWritersAreRemoved) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);  // a process that no longer runs
+  const std::string dead = std::to_string(child), alive = std::to_string(::getppid()),
+                    self = std::to_string(::getpid());
+  const std::string target = path("out.m14");
+  const std::vector<std::string> removed = {"out.m14.tmp" + dead, "out.m14.tmp" + dead + "-3",
+                                            "out.m14.tmp" + dead + "-0-journal"};
+  const std::vector<std::string> kept = {"out.m14.tmp" + alive + "-0",
+                                         "out.m14.tmp" + self + "-1",
+                                         "out.m14.tmpx" + dead,
+                                         "other.m14.tmp" + dead,
+                                         "out.m14",
+                                         "out.m14.tmp"};
+  for (const auto& names : {removed, kept})
+    for (const std::string& n : names) writeFile(path(n), "x");
+  EXPECT_EQ(files::removeStaleTemporaries(target), 3);
+  for (const std::string& n : removed) EXPECT_FALSE(std::filesystem::exists(path(n))) << n;
+  for (const std::string& n : kept) EXPECT_TRUE(std::filesystem::exists(path(n))) << n;
+}
+
 TEST(Files, DirectoryOf) {
   const std::pair<const char*, const char*> cases[] = {
       {"a/b/c.m14", "a/b"}, {"/c.m14", "/"}, {"c.m14", "."}, {"a\\b.m14", "."}};
