@@ -38,9 +38,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/synthetic_title.h"
 #include "formats/dictd/dictd.h"
 #include "titles/compiler/dictd_title.h"
-#include "titles/compiler/synthetic_title.h"
 #include "titles/headless_display.h"
 #include "titles/mediaview.h"
 

@@ -1,5 +1,5 @@
 // Synthetic titles for benchmarks.
-#include "titles/compiler/synthetic_title.h"
+#include "bench/synthetic_title.h"
 
 #include <unordered_set>
 
@@ -40,7 +40,7 @@ int writeSyntheticTitle(size_t keywords, const std::string& outPath, std::string
                                              {"titleengl", "Synthetic dictionary"},
                                              {"source", "English"},
                                              {"dest", "English"}});
-  return writeTitle(source, outPath, error, progress);
+  return writeTitle(source, outPath, error, {progress});
 }
 
 }  // namespace oru::titlec

@@ -1,8 +1,9 @@
 // A synthetic title of many keywords, for measuring how the engine's costs
-// grow with the size of a keyword index (benchmarks).
+// grow with the size of a keyword index (benchmarks only).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "titles/compiler/title_writer.h"
