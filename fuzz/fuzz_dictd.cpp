@@ -21,13 +21,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   if (!oru::dictd::loadFromMemory("fuzz-eng-ces.index", index, "fuzz-eng-ces.dict", std::move(dict),
                                   d, error)) {
-    if (error.empty() || !d.entries.empty()) std::abort();
+    if (error.empty() || !d.empty()) std::abort();
     return 0;
   }
-  for (size_t i = 0; i < d.entries.size(); ++i) {
-    if (d.entries[i].headword.empty()) std::abort();
-    if (i > 0 && !(d.entries[i - 1].headword < d.entries[i].headword)) std::abort();
-    (void)oru::markupToRtf(oru::dictd::entryMarkup(d.entries[i]), "", "");
+  for (size_t i = 0; i < d.size(); ++i) {
+    const oru::dictd::Entry e = d.entry(i);
+    if (e.headword.empty() || e.headword != d.headword(i)) std::abort();
+    if (i > 0 && !(d.headword(i - 1) < d.headword(i))) std::abort();
+    // The text is UTF-8 without control characters but line breaks and tabs.
+    for (const std::string& def : e.definitions)
+      for (const unsigned char c : def)
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) std::abort();
+    (void)oru::markupToRtf(oru::dictd::entryMarkup(e), "", "");
   }
   return 0;
 }
