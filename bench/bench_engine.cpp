@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/synthetic_title.h"
 #include "formats/dictd/dictd.h"
 #include "titles/compiler/dictd_title.h"
-#include "titles/compiler/synthetic_title.h"
 #include "titles/engine/mvengine.h"
 
 namespace {
@@ -95,7 +95,8 @@ void BM_CompileFreedict(benchmark::State& state) {
   std::filesystem::create_directories(kDataDir);
   for (auto _ : state) {
     std::string error;
-    if (oru::compileDictdTitle(d, out, error, {}) != 0) state.SkipWithError(error.c_str());
+    if (oru::compileDictdTitle(d, out, error, {.replaceTitle = true}) != 0)
+      state.SkipWithError(error.c_str());
   }
   std::filesystem::remove(out);
 }

@@ -81,11 +81,14 @@ struct Data {
       return;
     }
     // 10,000 entries: every n-th headword of the same data.
-    oru::dictd::Dictionary part = dict;
-    part.entries.clear();
-    const size_t step = dict.entries.size() / kUserEntries;
-    for (size_t i = 0; i < dict.entries.size() && part.entries.size() < kUserEntries; i += step)
-      part.entries.push_back(dict.entries[i]);
+    oru::dictd::Dictionary part;
+    part.name = dict.name;
+    part.sourceLanguage = dict.sourceLanguage;
+    part.targetLanguage = dict.targetLanguage;
+    part.info = dict.info;
+    const size_t step = dict.size() / kUserEntries;
+    for (size_t i = 0; i < dict.size() && part.size() < kUserEntries; i += step)
+      (void)part.add(dict.entry(i));
     const std::string user = books + "/u01.mdb";
 #ifdef ORU_HAVE_USERDICT_IMPORT
     oru::dictd::ImportReport report;
@@ -100,7 +103,7 @@ struct Data {
     if (oru::CreateUserDict(a, "u01", path, books) != 0) return;
     oru::clsUserDict u;
     if (u.OpenDB(books + "/u01") != 0) return;
-    for (const auto& e : part.entries) (void)u.Add(e.headword, e.headword, true);
+    for (size_t i = 0; i < part.size(); ++i) (void)u.Add(part.headword(i), part.headword(i), true);
 #endif
     for (int i = 2; i <= kCopies; ++i) {
       char t[32], u[32];
@@ -109,8 +112,7 @@ struct Data {
       fs::copy_file(title, books + t);
       fs::copy_file(user, books + u);
     }
-    for (size_t i = 0; i < dict.entries.size(); i += dict.entries.size() / 1000)
-      words.push_back(dict.entries[i].headword);
+    for (size_t i = 0; i < dict.size(); i += dict.size() / 1000) words.push_back(dict.headword(i));
     // Lower-case words of 6 to 10 letters, as typed.
     std::vector<std::string> typed;
     for (const std::string& w : words)

@@ -1,4 +1,7 @@
-// oru6-tool import-dictd: a dictd dictionary into a user dictionary or a title.
+// oru6-tool import-dictd: a dictd dictionary into a user dictionary or a
+// title; invert-dictd (cmd_titlebuild.cpp) shares the reading part.
+#include "cmd_dictd.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,64 +15,95 @@
 #define ORU_HAVE_TITLE_COMPILER 1
 #endif
 
+namespace oru::tool {
+
+void ProgressLine::operator()(size_t done, size_t total) {
+  const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
+  if (percent / 10 == last_ / 10) return;
+  last_ = percent;
+  std::fprintf(stderr, "%s: %s %d%%\n", command_, what_, percent);
+}
+
+bool takeDictdOptions(std::vector<std::string>& args, DictdOptions& options) {
+  options.force = popFlag(args, "--force");
+  return popOption(args, "--from", options.languages.source) &&
+         popOption(args, "--to", options.languages.target);
+}
+
+bool readDictd(const char* command, const std::string& indexPath, const std::string& dictPath,
+               const DictdOptions& options, dictd::Dictionary& dict) {
+  std::string error;
+  ProgressLine reading(command, "reading");
+  if (!dictd::load(indexPath, dictPath, dict, error, std::ref(reading), options.languages)) {
+    std::fprintf(stderr, "%s: %s\n", command, error.c_str());
+    return false;
+  }
+  std::string languages;
+  if (dict.sourceLanguage.empty() || dict.targetLanguage.empty()) {
+    languages = "languages not known from the name '" + dict.name +
+                "' (give them with --from LANG --to LANG)";
+    if (!dict.sourceLanguage.empty()) languages += "; from " + dict.sourceLanguage;
+    if (!dict.targetLanguage.empty()) languages += "; to " + dict.targetLanguage;
+  } else {
+    languages = dict.sourceLanguage + " -> " + dict.targetLanguage;
+  }
+  std::fprintf(stderr, "%s: %zu headwords (%zu definitions), %s\n", command, dict.size(),
+               dict.definitionCount, languages.c_str());
+  if (!dict.utf8)
+    std::fprintf(stderr, "%s: text read as Latin-1 (the database does not declare UTF-8)\n",
+                 command);
+  for (const dictd::Problem& p : dict.skipped)
+    std::fprintf(stderr, "%s: skipped '%s': %s\n", command, p.headword.c_str(), p.what.c_str());
+  for (const dictd::Problem& p : dict.repaired)
+    std::fprintf(stderr, "%s: repaired '%s': %s\n", command, p.headword.c_str(), p.what.c_str());
+  return true;
+}
+
+std::string problemSummary(const dictd::Dictionary& dict) {
+  return std::to_string(dict.skipped.size()) + " entries skipped, " +
+         std::to_string(dict.repaired.size()) + " repaired";
+}
+
+void explainRefusal(const char* command, const std::string& error, bool force) {
+  std::fprintf(stderr, "%s: %s\n", command, error.c_str());
+  if (!force && error.find("exists already") != std::string::npos)
+    std::fprintf(stderr, "%s: give --force to replace a title\n", command);
+}
+
 namespace {
 
-// Prints "import-dictd: <what> N%" on standard error at every tenth.
-class ProgressLine {
- public:
-  explicit ProgressLine(const char* what) : what_(what) {}
-  void operator()(size_t done, size_t total) {
-    const int percent = total == 0 ? 100 : static_cast<int>(done * 100 / total);
-    if (percent / 10 == last_ / 10) return;
-    last_ = percent;
-    std::fprintf(stderr, "import-dictd: %s %d%%\n", what_, percent);
-  }
-
- private:
-  const char* what_;
-  int last_ = -10;
-};
-
-int importDictd(const std::vector<std::string>& args) {
+int importDictd(const std::vector<std::string>& argsIn) {
+  std::vector<std::string> args = argsIn;
   std::string userDict, title;
-  std::vector<std::string> files;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if ((args[i] == "--user-dict" || args[i] == "-o") && i + 1 < args.size()) {
-      (args[i] == "-o" ? title : userDict) = args[i + 1];
-      ++i;
-    } else {
-      files.push_back(args[i]);
-    }
-  }
-  if (files.size() != 2 || userDict.empty() == title.empty()) {
+  DictdOptions options;
+  const bool ok = takeDictdOptions(args, options) && popOption(args, "--user-dict", userDict) &&
+                  popOption(args, "-o", title);
+  if (!ok || args.size() != 2 || userDict.empty() == title.empty()) {
     std::fprintf(stderr,
-                 "usage: oru6-tool import-dictd INDEX DICT (--user-dict OUT.mdb | -o OUT.m14)\n");
+                 "usage: oru6-tool import-dictd INDEX DICT (--user-dict OUT.mdb | -o OUT.m14"
+                 " [--force]) [--from LANG] [--to LANG]\n");
+    return 2;
+  }
+  if (options.force && !userDict.empty()) {
+    std::fprintf(stderr,
+                 "import-dictd: --force replaces titles only; a user dictionary is never "
+                 "replaced\n");
     return 2;
   }
 
-  oru::dictd::Dictionary dict;
-  std::string error;
-  ProgressLine reading("reading");
-  if (!oru::dictd::load(files[0], files[1], dict, error,
-                        [&](size_t d, size_t t) { reading(d, t); })) {
-    std::fprintf(stderr, "import-dictd: %s\n", error.c_str());
-    return 1;
-  }
-  std::fprintf(stderr, "import-dictd: %zu headwords (%zu definitions), %s -> %s\n",
-               dict.entries.size(), dict.definitionCount,
-               dict.sourceLanguage.empty() ? "?" : dict.sourceLanguage.c_str(),
-               dict.targetLanguage.empty() ? "?" : dict.targetLanguage.c_str());
+  dictd::Dictionary dict;
+  if (!readDictd("import-dictd", args[0], args[1], options, dict)) return 1;
 
+  std::string error;
   if (!title.empty()) {
 #ifdef ORU_HAVE_TITLE_COMPILER
-    ProgressLine writing("writing title");
-    const int rc =
-        oru::compileDictdTitle(dict, title, error, [&](size_t d, size_t t) { writing(d, t); });
-    if (rc != 0) {
-      std::fprintf(stderr, "import-dictd: %s\n", error.c_str());
+    ProgressLine writing("import-dictd", "writing title");
+    if (compileDictdTitle(dict, title, error, {std::ref(writing), options.force}) != 0) {
+      explainRefusal("import-dictd", error, options.force);
       return 1;
     }
-    std::printf("wrote title %s\n", title.c_str());
+    std::printf("wrote title %s: %zu headwords (%s)\n", title.c_str(), dict.size(),
+                problemSummary(dict).c_str());
     return 0;
 #else
     std::fprintf(stderr, "import-dictd: title compiler not built\n");
@@ -77,28 +111,33 @@ int importDictd(const std::vector<std::string>& args) {
 #endif
   }
 
-  oru::dictd::ImportReport report;
-  ProgressLine storing("storing");
-  const int rc = oru::dictd::importToUserDict(dict, userDict, report, error,
-                                              [&](size_t d, size_t t) { storing(d, t); });
-  for (const std::string& h : report.tooLong)
-    std::fprintf(stderr, "import-dictd: skipped, longer than 50 characters: %s\n", h.c_str());
-  for (const std::string& h : report.refused)
-    std::fprintf(stderr, "import-dictd: refused by the dictionary: %s\n", h.c_str());
+  dictd::ImportReport report;
+  ProgressLine storing("import-dictd", "storing");
+  const int rc = dictd::importToUserDict(dict, userDict, report, error, std::ref(storing));
   if (rc != 0) {
     std::fprintf(stderr, "import-dictd: %s\n", error.c_str());
     return 1;
   }
+  for (const std::string& h : report.tooLong)
+    std::fprintf(stderr, "import-dictd: skipped, longer than 50 characters: %s\n", h.c_str());
+  for (const std::string& h : report.refused)
+    std::fprintf(stderr, "import-dictd: refused by the dictionary: %s\n", h.c_str());
   if (report.merged > 0)
     std::fprintf(stderr, "import-dictd: %zu headwords merged into equal ones (case-blind)\n",
                  report.merged);
-  std::printf("stored %zu entries in %s (%zu headwords longer than 50 characters skipped)\n",
-              report.stored, report.path.c_str(), report.tooLong.size());
+  std::printf("stored %zu entries in %s (%zu headwords longer than 50 characters skipped, %s)\n",
+              report.stored, report.path.c_str(), report.tooLong.size(),
+              problemSummary(dict).c_str());
   return 0;
 }
 
-const oru::tool::ToolCommand kImportDictd(
+const ToolCommand kImportDictd(
     "import-dictd", "import-dictd INDEX DICT (--user-dict OUT.mdb | -o OUT.m14)",
-    "make a user dictionary or a title from a dictd dictionary", importDictd);
+    "make a user dictionary or a title from a dictd dictionary", importDictd,
+    "-o refuses an existing file unless --force is given, and never replaces one that is\n"
+    "not a title; --user-dict never replaces a file. --from LANG --to LANG give the\n"
+    "languages (English, Czech, German, ... or eng, ces, deu, ...) when the database\n"
+    "name does not end in them. Text without the UTF-8 flag is read as Latin-1.");
 
 }  // namespace
+}  // namespace oru::tool

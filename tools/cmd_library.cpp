@@ -340,10 +340,10 @@ int makeUserDict(const oru::dictd::Dictionary& data, const std::string& path) {
   oru::clsUserDict dict;
   rc = dict.OpenDB(oru::removeFileExt(path));
   if (rc != 0) return rc;
-  const size_t step = std::max<size_t>(1, data.entries.size() / kUserDictEntries);
+  const size_t step = std::max<size_t>(1, data.size() / kUserDictEntries);
   size_t stored = 0;
-  for (size_t i = 0; i < data.entries.size() && stored < kUserDictEntries; i += step) {
-    const oru::dictd::Entry& e = data.entries[i];
+  for (size_t i = 0; i < data.size() && stored < kUserDictEntries; i += step) {
+    const oru::dictd::Entry e = data.entry(i);
     if (e.headword.size() > 50 || e.definitions.empty()) continue;
     const std::string body = oru::dictd::entryMarkup(e);
     if (dict.Add(e.headword, body, true) >= 0) ++stored;
@@ -389,7 +389,7 @@ int runDemoLibrary(const std::vector<std::string>& argsIn) {
   int failures = 0;
 #ifdef ORU_HAVE_TITLE_COMPILER
   using Compile = int (*)(const oru::dictd::Dictionary&, const std::string&, std::string&,
-                          const std::function<void(size_t, size_t)>&);
+                          const oru::titlec::WriteOptions&);
   // Compiles one title unless it is there already (titles are written
   // beside their name and moved into place, so one that exists is whole).
   auto makeTitle = [&](const std::string& path, const char* what, Compile compile) {
@@ -398,12 +398,13 @@ int runDemoLibrary(const std::vector<std::string>& argsIn) {
       return;
     }
     std::string error;
-    if (compile(data, path, error, [what](size_t d, size_t t) { progressLine(what, d, t); }) != 0) {
+    if (compile(data, path, error, {[what](size_t d, size_t t) { progressLine(what, d, t); }}) !=
+        0) {
       std::fprintf(stderr, "demo-library: %s\n", error.c_str());
       ++failures;
       return;
     }
-    std::printf("  %s: %s, from %zu FreeDict headwords\n", path.c_str(), what, data.entries.size());
+    std::printf("  %s: %s, from %zu FreeDict headwords\n", path.c_str(), what, data.size());
   };
   makeTitle(engCes, "English-Czech title", oru::compileDictdTitle);
   makeTitle(cesEng, "Czech-English title", oru::compileInvertedDictdTitle);

@@ -8,8 +8,17 @@
 namespace {
 void printUsage(std::FILE* out) {
   std::fprintf(out, "usage: oru6-tool COMMAND [ARGS...]\n\ncommands:\n");
-  for (const auto& c : oru::tool::allCommands())
+  for (const auto& c : oru::tool::allCommands()) {
     std::fprintf(out, "  %-44s %s\n", c.usage.c_str(), c.summary.c_str());
+    // Further lines, each indented under the summary.
+    for (size_t pos = 0; pos < c.details.size();) {
+      size_t end = c.details.find('\n', pos);
+      if (end == std::string::npos) end = c.details.size();
+      std::fprintf(out, "  %-44s   %.*s\n", "", static_cast<int>(end - pos),
+                   c.details.c_str() + pos);
+      pos = end + 1;
+    }
+  }
 }
 }  // namespace
 

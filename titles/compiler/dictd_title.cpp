@@ -5,7 +5,9 @@
 #include <map>
 #include <unordered_map>
 
+#include "lang/collation.h"
 #include "lang/text.h"
+#include "lang/utf8.h"
 #include "richtext/markup.h"
 
 namespace oru {
@@ -41,12 +43,7 @@ const LangNames* findLanguage(const std::string& english) {
   return nullptr;
 }
 
-std::string trim(std::string_view s) {
-  const size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string_view::npos) return "";
-  const size_t e = s.find_last_not_of(" \t\r\n");
-  return std::string(s.substr(b, e - b + 1));
-}
+std::string trim(std::string_view s) { return std::string(text::trim(s)); }
 
 std::vector<std::string> splitLines(std::string_view s) {
   std::vector<std::string> lines;
@@ -59,17 +56,14 @@ std::vector<std::string> splitLines(std::string_view s) {
   return lines;
 }
 
-std::string asciiLower(std::string s) {
-  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return s;
-}
+using text::asciiLower;
 
 // The value of the first "Label: value" line of the description.
 std::string describedValue(const std::vector<std::string>& lines, std::string_view label) {
   for (const std::string& l : lines) {
     const std::string t = trim(l);
     if (t.size() > label.size() &&
-        asciiLower(t.substr(0, label.size())) == asciiLower(std::string(label)))
+        text::equalsAsciiNoCase(std::string_view(t).substr(0, label.size()), label))
       return trim(std::string_view(t).substr(label.size()));
   }
   return "";
@@ -101,22 +95,29 @@ struct Names {
   std::string longCz, longEn, midCz, midEn, shortCz, shortEn;
 };
 
-// codes: the language codes of the short titles, e.g. "eng-ces".
+// codes: the language codes of the short titles, e.g. "eng-ces"; described:
+// the database's own short description, for titles whose languages are not
+// known.
 Names titlesFor(const std::string& src, const std::string& dst, const std::string& brand,
-                const std::string& codes, bool inverted) {
+                const std::string& codes, const std::string& described, bool inverted) {
   Names n;
-  const LangNames* s = findLanguage(src);
-  const LangNames* d = findLanguage(dst);
   const std::string suffixCz = inverted ? " (obrácený)" : "";
   const std::string suffixEn = inverted ? " (reversed)" : "";
+  if (src.empty() || dst.empty()) {
+    n.midCz = n.midEn = described.empty() ? brand : described;
+    n.longCz = n.midCz + suffixCz;
+    n.longEn = n.midEn + suffixEn;
+    n.shortCz = n.shortEn = brand;
+    return n;
+  }
+  const LangNames* s = findLanguage(src);
+  const LangNames* d = findLanguage(dst);
   if (s && d) {
     n.midCz = std::string(s->czechPrefix) + "-" + d->czechAdjective + " slovník";
   } else {
-    n.midCz = "Slovník " + (src.empty() ? std::string("?") : src) + "-" +
-              (dst.empty() ? std::string("?") : dst);
+    n.midCz = "Slovník " + src + "-" + dst;
   }
-  n.midEn = (src.empty() ? std::string("?") : src) + "-" + (dst.empty() ? std::string("?") : dst) +
-            " dictionary";
+  n.midEn = src + "-" + dst + " dictionary";
   const std::string b = brand.empty() ? "" : " " + brand;
   n.longCz = n.midCz + b + suffixCz;
   n.longEn = n.midEn + b + suffixEn;
@@ -167,8 +168,10 @@ std::string infoText(const dictd::Dictionary& dict, const std::string& src, cons
     const std::string cand = all.substr(b, e - b + 1);
     if (b < at && e > at && cand.find('.', at - b) != std::string::npos) email = cand;
   }
-  const Names n =
-      titlesFor(src, dst, brandOf(dict.name), languageCodes(dict.name, inverted), inverted);
+  std::string described = get("short");
+  described = trim(described.substr(0, described.find('\n')));
+  const Names n = titlesFor(src, dst, brandOf(dict.name), languageCodes(dict.name, inverted),
+                            described, inverted);
   std::vector<std::pair<std::string, std::string>> f = {
       {"longtitle", n.longCz},
       {"longtitleengl", n.longEn},
@@ -242,21 +245,27 @@ Definition splitDefinition(const std::string& text, const std::string& headwordK
 // case-blind table is built only when a reference first needs it.
 class HeadwordFinder {
  public:
-  explicit HeadwordFinder(const std::vector<dictd::Entry>& entries) : entries_(entries) {}
+  explicit HeadwordFinder(const dictd::Dictionary& dict) : dict_(dict) {}
 
   // Entry (topic) number of word; -1 when no headword is spelt so.
   int64_t exact(const std::string& word) const {
-    auto it = std::lower_bound(
-        entries_.begin(), entries_.end(), word,
-        [](const dictd::Entry& e, const std::string& w) { return e.headword < w; });
-    return !word.empty() && it != entries_.end() && it->headword == word ? it - entries_.begin()
-                                                                         : -1;
+    size_t lo = 0, hi = dict_.size();
+    while (lo < hi) {
+      const size_t mid = lo + (hi - lo) / 2;
+      if (dict_.headword(mid) < word)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return !word.empty() && lo < dict_.size() && dict_.headword(lo) == word
+               ? static_cast<int64_t>(lo)
+               : -1;
   }
   int64_t caseBlind(const std::string& word) {
     if (word.empty()) return -1;
     if (!built_) {
-      for (size_t i = 0; i < entries_.size(); ++i)
-        byUpper_.emplace(toUpperLocale(entries_[i].headword), i);
+      for (size_t i = 0; i < dict_.size(); ++i)
+        byUpper_.emplace(toUpperLocale(dict_.headword(i)), i);
       built_ = true;
     }
     auto it = byUpper_.find(toUpperLocale(word));
@@ -264,7 +273,7 @@ class HeadwordFinder {
   }
 
  private:
-  const std::vector<dictd::Entry>& entries_;
+  const dictd::Dictionary& dict_;
   bool built_ = false;
   std::unordered_map<std::string, size_t> byUpper_;  // the first entry of each spelling
 };
@@ -352,62 +361,72 @@ std::vector<std::string> translationsOf(const std::string& line) {
   return out;
 }
 
-}  // namespace
-
-bool dictdTitleSource(const dictd::Dictionary& dict, TitleSource& source, std::string& error) {
-  source = TitleSource{};
-  if (dict.entries.empty()) {
-    error = "the dictionary has no entries";
-    return false;
-  }
-  source.sourceLanguage = dict.sourceLanguage;
-  source.baggage["info.txt"] = infoText(dict, dict.sourceLanguage, dict.targetLanguage, false);
-  if (auto it = dict.info.find("info"); it != dict.info.end())
-    source.baggage["database-info.txt"] = it->second;
-  source.topics.reserve(dict.entries.size());
-  source.keywords.reserve(dict.entries.size());
-  HeadwordFinder headwords(dict.entries);
-  for (size_t i = 0; i < dict.entries.size(); ++i) {
-    const dictd::Entry& e = dict.entries[i];
-    const std::string key = dictd::reduceHeadword(e.headword);
-    SourceTopic t;
-    t.title = e.headword;
-    t.body = "<blue>" + escapeMarkup(e.headword) + "</blue></b>";
-    const bool numbered = e.definitions.size() > 1;
-    for (size_t k = 0; k < e.definitions.size(); ++k) {
-      const Definition d = splitDefinition(e.definitions[k], key);
-      t.body += "<br>";
-      if (numbered || !d.spelling.empty()) {
-        t.body += "<b>";
-        if (numbered) t.body += std::to_string(k + 1) + ".";
-        if (numbered && !d.spelling.empty()) t.body += " ";
-        t.body += escapeMarkup(d.spelling) + "</b> ";
-      }
-      if (!d.grammar.empty())
-        t.body += "<i>" + escapeMarkup(d.grammar) + "</i>" + (d.lines.empty() ? "" : " ");
-      for (size_t l = 0; l < d.lines.size(); ++l) {
-        if (l) t.body += "<br>";
-        t.body += lineMarkup(d.lines[l], headwords);
-      }
+// The topic of entry e: the headword, then its definitions.
+SourceTopic dictdTopic(const dictd::Entry& e, HeadwordFinder& headwords) {
+  const std::string key = dictd::reduceHeadword(e.headword);
+  SourceTopic t;
+  t.title = e.headword;
+  t.body = "<blue>" + escapeMarkup(e.headword) + "</blue></b>";
+  const bool numbered = e.definitions.size() > 1;
+  for (size_t k = 0; k < e.definitions.size(); ++k) {
+    const Definition d = splitDefinition(e.definitions[k], key);
+    t.body += "<br>";
+    if (numbered || !d.spelling.empty()) {
+      t.body += "<b>";
+      if (numbered) t.body += std::to_string(k + 1) + ".";
+      if (numbered && !d.spelling.empty()) t.body += " ";
+      t.body += escapeMarkup(d.spelling) + "</b> ";
     }
-    source.topics.push_back(std::move(t));
-    source.keywords.push_back({"0", e.headword, static_cast<int32_t>(i), 0});
+    if (!d.grammar.empty())
+      t.body += "<i>" + escapeMarkup(d.grammar) + "</i>" + (d.lines.empty() ? "" : " ");
+    for (size_t l = 0; l < d.lines.size(); ++l) {
+      if (l) t.body += "<br>";
+      t.body += lineMarkup(d.lines[l], headwords);
+    }
   }
-  error = checkTitleSource(source);
-  return error.empty();
+  return t;
 }
 
-bool invertedDictdTitleSource(const dictd::Dictionary& dict, TitleSource& source,
-                              std::string& error) {
-  source = TitleSource{};
-  // translation -> (headword, grammar) in the order met, without repeats
-  std::map<std::string, std::vector<std::pair<std::string, std::string>>> inverted;
-  for (const dictd::Entry& e : dict.entries) {
+// The keywords of entry e (topic number topic): its headword, and the index
+// forms that differ from it only by punctuation, spacing and case and that
+// the collation tells apart from it ("southeast" for "south-east").
+std::vector<SourceKeyword> dictdKeywords(const dictd::Entry& e, int32_t topic,
+                                         const KeywordCollator& coll) {
+  std::vector<SourceKeyword> out = {{"0", e.headword, topic, 0}};
+  const std::string reduced = dictd::reduceHeadword(e.headword);
+  for (const std::string& key : e.keys) {
+    if (trim(key).empty() || key == e.headword || dictd::reduceHeadword(key) != reduced) continue;
+    if (coll.compare(key, e.headword) == 0) continue;
+    if (std::any_of(out.begin(), out.end(),
+                    [&](const SourceKeyword& k) { return coll.compare(k.text, key) == 0; }))
+      continue;
+    out.push_back({"0", key, topic, 0});
+  }
+  return out;
+}
+
+// info.txt and database-info.txt of dict as a title (turned round or not).
+std::map<std::string, std::string> dictdBaggage(const dictd::Dictionary& dict, bool inverted) {
+  std::map<std::string, std::string> baggage;
+  baggage["info.txt"] = inverted ? infoText(dict, dict.targetLanguage, dict.sourceLanguage, true)
+                                 : infoText(dict, dict.sourceLanguage, dict.targetLanguage, false);
+  if (auto it = dict.info.find("info"); it != dict.info.end())
+    baggage["database-info.txt"] = it->second;
+  return baggage;
+}
+
+// translation -> (headword, grammar) in the order met, without repeats
+using Inversion = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
+
+Inversion invert(const dictd::Dictionary& dict) {
+  Inversion inverted;
+  for (size_t i = 0; i < dict.size(); ++i) {
+    const dictd::Entry e = dict.entry(i);
     const std::string key = dictd::reduceHeadword(e.headword);
     for (const std::string& def : e.definitions) {
       const Definition d = splitDefinition(def, key);
       for (const std::string& line : d.lines) {
-        if (asciiLower(line.substr(0, 5)) == "note:") continue;
+        if (text::equalsAsciiNoCase(std::string_view(line).substr(0, 5), "note:")) continue;
         for (std::string& term : translationsOf(line)) {
           auto& list = inverted[term];
           const std::pair<std::string, std::string> item{e.headword, d.grammar};
@@ -416,25 +435,80 @@ bool invertedDictdTitleSource(const dictd::Dictionary& dict, TitleSource& source
       }
     }
   }
+  return inverted;
+}
+
+SourceTopic invertedTopic(const std::string& term,
+                          const std::vector<std::pair<std::string, std::string>>& words) {
+  SourceTopic t;
+  t.title = term;
+  t.body = "<blue>" + escapeMarkup(term) + "</blue></b>";
+  for (const auto& [word, grammar] : words) {
+    t.body += "<br>" + escapeMarkup(word);
+    if (!grammar.empty()) t.body += " <i>" + escapeMarkup(grammar) + "</i>";
+  }
+  return t;
+}
+
+// Writes topics made one at a time; 0, or 1 with error set.
+template <typename MakeTopic>
+int writeStreamed(const std::string& outPath, const std::string& language, size_t total,
+                  const std::map<std::string, std::string>& baggage, const WriteOptions& options,
+                  std::string& error, MakeTopic&& makeTopic) {
+  TitleWriter writer;
+  Status st = writer.open(outPath, language, options);
+  for (size_t i = 0; st && i < total; ++i) {
+    st = makeTopic(writer, i);
+    if (options.progress && (i % 4096 == 0)) options.progress(i, total);
+  }
+  if (st && options.progress) options.progress(total, total);
+  for (auto it = baggage.begin(); st && it != baggage.end(); ++it)
+    st = writer.addBaggage(it->first, it->second);
+  if (st) st = writer.finish();
+  if (!st) {
+    error = st.message();
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool dictdTitleSource(const dictd::Dictionary& dict, TitleSource& source, std::string& error) {
+  source = TitleSource{};
+  if (dict.empty()) {
+    error = "the dictionary has no entries";
+    return false;
+  }
+  const auto coll = KeywordCollator::forLanguage(dict.sourceLanguage);
+  source.sourceLanguage = dict.sourceLanguage;
+  source.baggage = dictdBaggage(dict, false);
+  source.topics.reserve(dict.size());
+  HeadwordFinder headwords(dict);
+  for (size_t i = 0; i < dict.size(); ++i) {
+    const dictd::Entry e = dict.entry(i);
+    source.topics.push_back(dictdTopic(e, headwords));
+    for (SourceKeyword& k : dictdKeywords(e, static_cast<int32_t>(i), *coll))
+      source.keywords.push_back(std::move(k));
+  }
+  error = checkTitleSource(source);
+  return error.empty();
+}
+
+bool invertedDictdTitleSource(const dictd::Dictionary& dict, TitleSource& source,
+                              std::string& error) {
+  source = TitleSource{};
+  const Inversion inverted = invert(dict);
   if (inverted.empty()) {
     error = "the dictionary yields no translations to turn round";
     return false;
   }
   source.sourceLanguage = dict.targetLanguage;
-  source.baggage["info.txt"] = infoText(dict, dict.targetLanguage, dict.sourceLanguage, true);
-  if (auto it = dict.info.find("info"); it != dict.info.end())
-    source.baggage["database-info.txt"] = it->second;
+  source.baggage = dictdBaggage(dict, true);
   source.topics.reserve(inverted.size());
   for (const auto& [term, words] : inverted) {
-    SourceTopic t;
-    t.title = term;
-    t.body = "<blue>" + escapeMarkup(term) + "</blue></b>";
-    for (const auto& [word, grammar] : words) {
-      t.body += "<br>" + escapeMarkup(word);
-      if (!grammar.empty()) t.body += " <i>" + escapeMarkup(grammar) + "</i>";
-    }
     source.keywords.push_back({"0", term, static_cast<int32_t>(source.topics.size()), 0});
-    source.topics.push_back(std::move(t));
+    source.topics.push_back(invertedTopic(term, words));
   }
   error = checkTitleSource(source);
   return error.empty();
@@ -443,18 +517,44 @@ bool invertedDictdTitleSource(const dictd::Dictionary& dict, TitleSource& source
 }  // namespace titlec
 
 int compileDictdTitle(const dictd::Dictionary& dict, const std::string& outPath, std::string& error,
-                      const std::function<void(size_t, size_t)>& progress) {
-  titlec::TitleSource source;
-  if (!titlec::dictdTitleSource(dict, source, error)) return 1;
-  return titlec::writeTitle(source, outPath, error, progress);
+                      const titlec::WriteOptions& options) {
+  using namespace titlec;
+  if (dict.empty()) {
+    error = "the dictionary has no entries";
+    return 1;
+  }
+  const auto coll = KeywordCollator::forLanguage(dict.sourceLanguage);
+  if (!coll) {
+    error = "cannot create the keyword collation";
+    return 1;
+  }
+  HeadwordFinder headwords(dict);
+  return writeStreamed(outPath, dict.sourceLanguage, dict.size(), dictdBaggage(dict, false),
+                       options, error, [&](TitleWriter& writer, size_t i) {
+                         const dictd::Entry e = dict.entry(i);
+                         Status st = writer.addTopic(dictdTopic(e, headwords));
+                         for (SourceKeyword& k : dictdKeywords(e, static_cast<int32_t>(i), *coll))
+                           if (st) st = writer.addKeyword(std::move(k));
+                         return st;
+                       });
 }
 
 int compileInvertedDictdTitle(const dictd::Dictionary& dict, const std::string& outPath,
-                              std::string& error,
-                              const std::function<void(size_t, size_t)>& progress) {
-  titlec::TitleSource source;
-  if (!titlec::invertedDictdTitleSource(dict, source, error)) return 1;
-  return titlec::writeTitle(source, outPath, error, progress);
+                              std::string& error, const titlec::WriteOptions& options) {
+  using namespace titlec;
+  const Inversion inverted = invert(dict);
+  if (inverted.empty()) {
+    error = "the dictionary yields no translations to turn round";
+    return 1;
+  }
+  auto it = inverted.begin();
+  return writeStreamed(outPath, dict.targetLanguage, inverted.size(), dictdBaggage(dict, true),
+                       options, error, [&](TitleWriter& writer, size_t i) {
+                         const auto& [term, words] = *it++;
+                         Status st = writer.addTopic(invertedTopic(term, words));
+                         if (st) st = writer.addKeyword({"0", term, static_cast<int32_t>(i), 0});
+                         return st;
+                       });
 }
 
 }  // namespace oru

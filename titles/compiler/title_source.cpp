@@ -2,11 +2,11 @@
 #include "titles/compiler/title_source.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "base/files.h"
 #include "lang/collation.h"
+#include "lang/utf8.h"
 #include "titles/engine/mvengine.h"
 #include "titles/engine/title_format.h"
 
@@ -27,17 +27,7 @@ struct TopicDraft {
   int64_t paragraphs = 0;  // paragraphs of the text so far (a line may hold <br>)
 };
 
-std::string trim(std::string_view s) {
-  const size_t b = s.find_first_not_of(" \t");
-  if (b == std::string_view::npos) return "";
-  const size_t e = s.find_last_not_of(" \t");
-  return std::string(s.substr(b, e - b + 1));
-}
-
-std::string rtrim(std::string_view s) {
-  const size_t e = s.find_last_not_of(" \t");
-  return e == std::string_view::npos ? "" : std::string(s.substr(0, e + 1));
-}
+std::string trim(std::string_view s) { return std::string(text::trim(s)); }
 
 bool hasTab(std::string_view s) { return s.find('\t') != std::string_view::npos; }
 
@@ -45,18 +35,23 @@ std::string lineError(size_t line, const std::string& msg) {
   return "line " + std::to_string(line) + ": " + msg;
 }
 
-bool readFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return !in.bad();
+std::string joinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
 }
 
-std::string joinPath(const std::string& dir, const std::string& name) {
-  if (name.empty() || name[0] == '/' || dir.empty()) return name;
-  return dir.back() == '/' ? dir + name : dir + "/" + name;
+// True when path stays inside the directory it is relative to: not absolute,
+// no ".." component.
+bool staysInside(std::string_view path) {
+  if (path.empty() || path.front() == '/') return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (path.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 // Keyword lookup of the main index for jumps: sort key -> (topic, place) of
@@ -119,7 +114,7 @@ bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSo
     std::string_view raw = text.substr(0, nl);
     text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    if (!isValidUtf8(raw)) {
+    if (!utf8::isValid(raw)) {
       error = lineError(lineNo, "the text is not valid UTF-8");
       return false;
     }
@@ -144,9 +139,7 @@ bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSo
           return false;
         }
         std::string value = trim(std::string_view(arg).substr(eq + 1));
-        std::string lower = key;
-        for (char& ch : lower) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
-        if (lower == "source") source.sourceLanguage = value;
+        if (text::equalsAsciiNoCase(key, "source")) source.sourceLanguage = value;
         info.emplace_back(std::move(key), std::move(value));
       } else if (word == "@baggage") {
         const size_t eq = arg.find('=');
@@ -158,9 +151,18 @@ bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSo
           error = lineError(lineNo, "@baggage needs NAME=FILE");
           return false;
         }
+        if (!staysInside(file)) {
+          error = lineError(lineNo, "attached file '" + file +
+                                        "' is outside the source's directory (write a path"
+                                        " relative to it, without '..')");
+          return false;
+        }
         std::string data;
-        if (!readFile(joinPath(baseDir, file), data)) {
-          error = lineError(lineNo, "cannot read attached file '" + file + "'");
+        const Status read =
+            files::readFileLimited(joinPath(baseDir, file), mv::format::kMaxValueBytes, data);
+        if (!read) {
+          error = lineError(lineNo, "cannot read attached file '" + file + "': " +
+                                        (read.isNotFound() ? "no such file" : read.message()));
           return false;
         }
         if (source.baggage.count(name)) {
@@ -216,7 +218,7 @@ bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSo
       continue;
     }
     // A body line.
-    std::string line = rtrim(raw);
+    std::string line(text::trimEnd(raw));
     if (topics.empty()) {
       if (line.empty()) continue;
       error = lineError(lineNo, "text outside a topic (write @topic TITLE first)");
@@ -281,10 +283,10 @@ bool parseTitleSource(std::string_view text, const std::string& baseDir, TitleSo
 }
 
 int compileTitleSource(const std::string& sourcePath, const std::string& outPath,
-                       std::string& error, const Progress& progress) {
+                       std::string& error, const WriteOptions& options) {
   std::string text;
-  if (!readFile(sourcePath, text)) {
-    error = "cannot read " + sourcePath;
+  if (const Status read = files::readFileLimited(sourcePath, kMaxSourceBytes, text); !read) {
+    error = read.isNotFound() ? "cannot read " + sourcePath + ": no such file" : read.message();
     return 1;
   }
   const size_t slash = sourcePath.rfind('/');
@@ -294,7 +296,7 @@ int compileTitleSource(const std::string& sourcePath, const std::string& outPath
     error = sourcePath + ": " + error;
     return 1;
   }
-  return writeTitle(source, outPath, error, progress);
+  return writeTitle(source, outPath, error, options);
 }
 
 }  // namespace oru::titlec

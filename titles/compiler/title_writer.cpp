@@ -1,60 +1,32 @@
-// The title writer: validates a TitleSource, sorts its keyword indexes by the
-// title's collation and stores everything in a fresh SQLite file.
+// The title writer: checks each part, stores the topics as they come, sorts
+// the keyword indexes by the title's collation at the end and publishes the
+// finished file.
 #include "titles/compiler/title_writer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "base/files.h"
 #include "lang/collation.h"
+#include "lang/utf8.h"
+#include "sqlite/sqlite.h"
 #include "titles/engine/mvengine.h"
-#include "titles/engine/sqlite_raii.h"
 #include "titles/engine/title_format.h"
 
 namespace oru::titlec {
 
 namespace fmt = oru::mv::format;
-using oru::mv::sql::Db;
-using oru::mv::sql::Stmt;
 
 std::string makeInfoText(const std::vector<std::pair<std::string, std::string>>& fields) {
   std::string out;
   for (const auto& [k, v] : fields) out += k + "=" + v + "\r\n";
   return out;
-}
-
-bool isValidUtf8(std::string_view s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const size_t n = s.size();
-  size_t i = 0;
-  while (i < n) {
-    const unsigned char c = p[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t len;
-    uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF)
-      len = 2, cp = c & 0x1F;
-    else if (c >= 0xE0 && c <= 0xEF)
-      len = 3, cp = c & 0x0F;
-    else if (c >= 0xF0 && c <= 0xF4)
-      len = 4, cp = c & 0x07;
-    else
-      return false;
-    if (i + len > n) return false;
-    for (size_t k = 1; k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) return false;
-      cp = cp << 6 | (p[i + k] & 0x3F);
-    }
-    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += len;
-  }
-  return true;
 }
 
 namespace {
@@ -66,13 +38,55 @@ bool hasControl(std::string_view s) {
 
 std::string quoted(std::string_view s) {
   std::string q = "'";
-  q += s.size() > 60 ? std::string(s.substr(0, 57)) + "..." : std::string(s);
+  q += s.size() > 60 ? std::string(utf8::prefixBytes(s, 57)) + "..." : std::string(s);
   return q + "'";
 }
 
 std::string tooBig(const std::string& what, size_t bytes) {
   return what + " is too large (" + std::to_string(bytes) +
          " bytes; a title file holds at most 1,000,000,000 bytes in one value)";
+}
+
+std::string checkTopic(const SourceTopic& t, size_t number) {
+  const std::string where = "topic " + std::to_string(number);
+  if (t.title.empty()) return where + " has no title";
+  if (!utf8::isValid(t.title) || !utf8::isValid(t.body))
+    return where + " " + quoted(t.title) + " is not valid UTF-8";
+  if (hasControl(t.title))
+    return where + " " + quoted(t.title) + ": its title holds a control character";
+  if (static_cast<int64_t>(t.body.size()) > fmt::kMaxValueBytes)
+    return tooBig(where + "'s body", t.body.size());
+  if (static_cast<int64_t>(t.title.size()) > fmt::kMaxValueBytes)
+    return tooBig(where + "'s title", t.title.size());
+  return "";
+}
+
+// Everything about a keyword but whether its topic exists.
+std::string checkKeyword(const SourceKeyword& k) {
+  if (k.index.empty() || k.index.size() > 255 || hasControl(k.index) || !utf8::isValid(k.index))
+    return "keyword " + quoted(k.text) + ": bad index name " + quoted(k.index);
+  if (k.text.empty()) return "an empty keyword in index " + quoted(k.index);
+  if (!utf8::isValid(k.text)) return "keyword " + quoted(k.text) + " is not valid UTF-8";
+  if (hasControl(k.text)) return "keyword " + quoted(k.text) + " holds a control character";
+  if (k.place < 0 || k.place > fmt::kMaxPlace)
+    return "keyword " + quoted(k.text) + " leads to paragraph " + std::to_string(k.place) +
+           " (a keyword can lead at most to paragraph 255)";
+  return "";
+}
+
+std::string checkKeywordTopic(const SourceKeyword& k, size_t topics) {
+  if (k.topic < 0 || static_cast<size_t>(k.topic) >= topics)
+    return "keyword " + quoted(k.text) + " leads to topic " + std::to_string(k.topic) +
+           ", which does not exist";
+  return "";
+}
+
+std::string checkBaggage(const std::string& name, const std::string& data) {
+  if (name.empty() || name.size() > 255 || hasControl(name) || !utf8::isValid(name))
+    return "bad attached file name " + quoted(name);
+  if (static_cast<int64_t>(data.size()) > fmt::kMaxValueBytes)
+    return tooBig("attached file " + quoted(name), data.size());
+  return "";
 }
 
 // One keyword index as the file stores it.
@@ -83,7 +97,7 @@ struct WheelBlobs {
 };
 
 // Sorts and merges the keywords of one index; error set when it does not fit.
-WheelBlobs buildWheel(const std::string& name, std::vector<const SourceKeyword*>& kws,
+WheelBlobs buildWheel(const std::string& name, const std::vector<const SourceKeyword*>& kws,
                       const KeywordCollator& coll, std::string& error) {
   struct Item {
     std::string key;
@@ -133,12 +147,6 @@ WheelBlobs buildWheel(const std::string& name, std::vector<const SourceKeyword*>
   return w;
 }
 
-bool ok(int rc, const Db& db, std::string& error, const char* what) {
-  if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
-  error = std::string("cannot write the title (") + what + "): " + db.errmsg();
-  return false;
-}
-
 }  // namespace
 
 std::string checkTitleSource(const TitleSource& source) {
@@ -146,153 +154,267 @@ std::string checkTitleSource(const TitleSource& source) {
     return "too many topics (" + std::to_string(source.topics.size()) + "; a title holds at most " +
            std::to_string(fmt::kMaxTopics) + ")";
   for (size_t i = 0; i < source.topics.size(); ++i) {
-    const SourceTopic& t = source.topics[i];
-    const std::string where = "topic " + std::to_string(i);
-    if (t.title.empty()) return where + " has no title";
-    if (!isValidUtf8(t.title) || !isValidUtf8(t.body)) return where + " is not valid UTF-8";
-    if (hasControl(t.title)) return where + ": its title holds a control character";
-    if (static_cast<int64_t>(t.body.size()) > fmt::kMaxValueBytes)
-      return tooBig(where + "'s body", t.body.size());
-    if (static_cast<int64_t>(t.title.size()) > fmt::kMaxValueBytes)
-      return tooBig(where + "'s title", t.title.size());
+    std::string problem = checkTopic(source.topics[i], i);
+    if (!problem.empty()) return problem;
   }
   for (const SourceKeyword& k : source.keywords) {
-    if (k.index.empty() || k.index.size() > 255 || hasControl(k.index) || !isValidUtf8(k.index))
-      return "keyword " + quoted(k.text) + ": bad index name " + quoted(k.index);
-    if (k.text.empty()) return "an empty keyword in index " + quoted(k.index);
-    if (!isValidUtf8(k.text)) return "keyword " + quoted(k.text) + " is not valid UTF-8";
-    if (hasControl(k.text)) return "keyword " + quoted(k.text) + " holds a control character";
-    if (k.topic < 0 || static_cast<size_t>(k.topic) >= source.topics.size())
-      return "keyword " + quoted(k.text) + " leads to topic " + std::to_string(k.topic) +
-             ", which does not exist";
-    if (k.place < 0 || k.place > fmt::kMaxPlace)
-      return "keyword " + quoted(k.text) + " leads to paragraph " + std::to_string(k.place) +
-             " (a keyword can lead at most to paragraph 255)";
+    std::string problem = checkKeyword(k);
+    if (problem.empty()) problem = checkKeywordTopic(k, source.topics.size());
+    if (!problem.empty()) return problem;
   }
   for (const auto& [name, data] : source.baggage) {
-    if (name.empty() || name.size() > 255 || hasControl(name) || !isValidUtf8(name))
-      return "bad attached file name " + quoted(name);
-    if (static_cast<int64_t>(data.size()) > fmt::kMaxValueBytes)
-      return tooBig("attached file " + quoted(name), data.size());
+    std::string problem = checkBaggage(name, data);
+    if (!problem.empty()) return problem;
   }
   return "";
 }
 
-int writeTitle(const TitleSource& source, const std::string& outPath, std::string& error,
-               const Progress& progress) {
-  error = checkTitleSource(source);
-  if (!error.empty()) return 1;
-  auto coll = KeywordCollator::forLanguage(source.sourceLanguage);
-  if (!coll) {
-    error = "cannot create the keyword collation";
-    return 1;
-  }
+bool isTitleFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  unsigned char h[100];
+  const ssize_t n = ::pread(fd, h, sizeof h, 0);
+  ::close(fd);
+  if (n != static_cast<ssize_t>(sizeof h) || std::memcmp(h, "SQLite format 3", 16) != 0)
+    return false;
+  const uint32_t appId =
+      uint32_t{h[68]} << 24 | uint32_t{h[69]} << 16 | uint32_t{h[70]} << 8 | uint32_t{h[71]};
+  return static_cast<int32_t>(appId) == fmt::kApplicationId;
+}
 
-  // Keyword indexes, sorted by name.
-  std::map<std::string, std::vector<const SourceKeyword*>> byIndex;
-  for (const SourceKeyword& k : source.keywords) byIndex[k.index].push_back(&k);
-  std::vector<WheelBlobs> wheels;
-  for (auto& [name, kws] : byIndex) {
-    wheels.push_back(buildWheel(name, kws, *coll, error));
-    if (!error.empty()) return 1;
-  }
+struct TitleWriter::State {
+  std::string outPath, tmpPath;
+  WriteOptions options;
+  std::unique_ptr<KeywordCollator> coll;
+  sql::Db db;
+  sql::Stmt topicStmt, textStmt;
+  size_t topics = 0;
+  std::vector<SourceKeyword> keywords;
+  std::map<std::string, std::string> baggage;
 
-  const std::string tmp = outPath + ".tmp" + std::to_string(getpid());
-  std::remove(tmp.c_str());
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(tmp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  Db db(raw);
-  auto fail = [&](int code) {
+  // A failed SQLite step as a message; the full disk named as such.
+  Status sqlFailure(int rc, const char* what) const {
+    if (sql::primary(rc) == SQLITE_FULL)
+      return Status::failed("cannot write " + outPath + ": the disk is full", ENOSPC);
+    return Status::failed("cannot write the title " + outPath + " (" + what + "): " + db.errmsg(),
+                          rc);
+  }
+  Status exec(const std::string& sqlText, const char* what) const {
+    const int rc = db.exec(sqlText.c_str());
+    return rc == SQLITE_OK ? Status::ok() : sqlFailure(rc, what);
+  }
+  // The target as it is now: free, or a title that may be replaced.
+  Status targetAllowsWriting() const {
+    struct stat st {};
+    if (::lstat(outPath.c_str(), &st) != 0) return Status::ok();
+    if (!options.replaceTitle)
+      return Status::failed(outPath + " exists already; it is not replaced", EEXIST);
+    if (!S_ISREG(st.st_mode) || !isTitleFile(outPath))
+      return Status::failed(outPath + " exists and is not a title; it is never replaced", EEXIST);
+    return Status::ok();
+  }
+  void discard() {
+    topicStmt = sql::Stmt();
+    textStmt = sql::Stmt();
     db.reset();
-    std::remove(tmp.c_str());
-    std::remove((tmp + "-journal").c_str());
-    return code;
-  };
-  if (rc != SQLITE_OK) {
-    error = "cannot create " + tmp + ": " + db.errmsg();
-    return fail(1);
+    if (!tmpPath.empty()) {
+      ::unlink(tmpPath.c_str());
+      ::unlink((tmpPath + "-journal").c_str());
+    }
+    tmpPath.clear();
   }
+};
+
+TitleWriter::TitleWriter() = default;
+
+TitleWriter::~TitleWriter() {
+  if (s_) s_->discard();
+}
+
+size_t TitleWriter::topicCount() const { return s_ ? s_->topics : 0; }
+
+Status TitleWriter::open(const std::string& outPath, const std::string& sourceLanguage,
+                         const WriteOptions& options) {
+  if (s_) s_->discard();
+  s_ = std::make_unique<State>();
+  State& s = *s_;
+  s.outPath = outPath;
+  s.options = options;
+  if (Status st = s.targetAllowsWriting(); !st) return st;
+  s.coll = KeywordCollator::forLanguage(sourceLanguage);
+  if (!s.coll) return Status::failed("cannot create the keyword collation");
+
+  files::removeStaleTemporaries(outPath);
+  const std::string tmp = files::temporaryNameFor(outPath);
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    const int err = errno;
+    return Status::failed(files::isDiskFull(err)
+                              ? "cannot write " + outPath + ": the disk is full"
+                              : "cannot create " + tmp + ": " + std::strerror(err),
+                          err);
+  }
+  ::close(fd);
+  s.tmpPath = tmp;
+  const int rc = s.db.open(tmp, SQLITE_OPEN_READWRITE);
+  if (rc != SQLITE_OK) return s.sqlFailure(rc, "open");
   const std::string pragmas = "PRAGMA page_size=" + std::to_string(fmt::kPageSize) +
                               "; PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
                               " PRAGMA application_id=" +
                               std::to_string(fmt::kApplicationId) +
                               "; PRAGMA user_version=" + std::to_string(fmt::kFormatVersion) + ";";
-  if (!ok(db.exec(pragmas.c_str()), db, error, "settings") ||
-      !ok(db.exec(fmt::kSchema), db, error, "schema") || !ok(db.exec("BEGIN"), db, error, "begin"))
-    return fail(1);
+  if (Status st = s.exec(pragmas, "settings"); !st) return st;
+  if (Status st = s.exec(fmt::kSchema, "schema"); !st) return st;
+  if (Status st = s.exec("BEGIN", "begin"); !st) return st;
+  s.topicStmt.prepare(s.db.get(), "INSERT INTO topics(number, title, body) VALUES(?1, ?2, ?3)");
+  s.textStmt.prepare(s.db.get(), "INSERT INTO fulltext(rowid, text) VALUES(?1, ?2)");
+  if (!s.topicStmt.ok()) return s.sqlFailure(s.topicStmt.rc(), "topics");
+  if (!s.textStmt.ok()) return s.sqlFailure(s.textStmt.rc(), "full text");
+  return Status::ok();
+}
 
-  {
-    Stmt meta(db.get(), "INSERT INTO meta(key, value) VALUES(?1, ?2)");
-    auto put = [&](const char* key, auto setValue) {
-      meta.reset();
-      meta.bindText(1, key);
-      setValue();
-      return ok(meta.step(), db, error, "meta");
-    };
-    const std::string probe = coll->sortKey(fmt::kCollationProbe);
-    const std::string collName = coll->name();
-    if (!put("collation", [&] { meta.bindText(2, collName); }) ||
-        !put("collation_probe", [&] { meta.bindBlob(2, probe); }) ||
-        !put("format", [&] { meta.bind(2, fmt::kFormatVersion); }) ||
-        !put("topic_count", [&] { meta.bind(2, static_cast<int64_t>(source.topics.size())); }))
-      return fail(1);
+Status TitleWriter::addTopic(const SourceTopic& topic) {
+  if (!s_ || !s_->db) return Status::failed("the title is not open");
+  State& s = *s_;
+  if (static_cast<int64_t>(s.topics) >= fmt::kMaxTopics)
+    return Status::failed("too many topics (a title holds at most " +
+                          std::to_string(fmt::kMaxTopics) + ")");
+  if (std::string problem = checkTopic(topic, s.topics); !problem.empty())
+    return Status::failed(problem);
+  const auto number = static_cast<int64_t>(s.topics);
+  s.topicStmt.reset();
+  int rc = s.topicStmt.bind(1, number).bind(2, topic.title).bind(3, topic.body).step();
+  if (rc != SQLITE_DONE) return s.sqlFailure(rc, "topics");
+  s.textStmt.reset();
+  rc = s.textStmt.bind(1, number).bind(2, mv::markupToPlainText(topic.body)).step();
+  if (rc != SQLITE_DONE) return s.sqlFailure(rc, "full text");
+  ++s.topics;
+  return Status::ok();
+}
+
+Status TitleWriter::addKeyword(SourceKeyword keyword) {
+  if (!s_ || !s_->db) return Status::failed("the title is not open");
+  if (std::string problem = checkKeyword(keyword); !problem.empty()) return Status::failed(problem);
+  s_->keywords.push_back(std::move(keyword));
+  return Status::ok();
+}
+
+Status TitleWriter::addBaggage(const std::string& name, std::string data) {
+  if (!s_ || !s_->db) return Status::failed("the title is not open");
+  if (std::string problem = checkBaggage(name, data); !problem.empty())
+    return Status::failed(problem);
+  if (!s_->baggage.emplace(name, std::move(data)).second)
+    return Status::failed("attached file " + quoted(name) + " is given twice");
+  return Status::ok();
+}
+
+Status TitleWriter::finish() {
+  if (!s_ || !s_->db) return Status::failed("the title is not open");
+  std::unique_ptr<State> owned = std::move(s_);
+  State& s = *owned;
+  Status result = [&]() -> Status {
+    for (const SourceKeyword& k : s.keywords)
+      if (std::string problem = checkKeywordTopic(k, s.topics); !problem.empty())
+        return Status::failed(problem);
+    // Keyword indexes, sorted by name.
+    std::map<std::string, std::vector<const SourceKeyword*>> byIndex;
+    for (const SourceKeyword& k : s.keywords) byIndex[k.index].push_back(&k);
+    {
+      sql::Stmt meta(s.db.get(), "INSERT INTO meta(key, value) VALUES(?1, ?2)");
+      const std::string probe = s.coll->sortKey(fmt::kCollationProbe);
+      const std::string collName = s.coll->name();
+      const auto put = [&](Status& st, const char* key, auto&& bindValue) {
+        if (!st) return;
+        meta.reset();
+        meta.bind(1, key);
+        bindValue();
+        if (const int rc = meta.step(); rc != SQLITE_DONE) st = s.sqlFailure(rc, "meta");
+      };
+      Status st;
+      put(st, "collation", [&] { meta.bind(2, collName); });
+      put(st, "collation_probe", [&] { meta.bindBlob(2, probe); });
+      put(st, "format", [&] { meta.bind(2, int64_t{fmt::kFormatVersion}); });
+      put(st, "topic_count", [&] { meta.bind(2, static_cast<int64_t>(s.topics)); });
+      if (!st) return st;
+    }
+    {
+      sql::Stmt ww(
+          s.db.get(),
+          "INSERT INTO wordwheels(name, count, keywords, keyword_ends, sortkeys,"
+          " sortkey_ends, address_ends, addresses) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+      for (const auto& [name, kws] : byIndex) {
+        std::string error;
+        const WheelBlobs w = buildWheel(name, kws, *s.coll, error);
+        if (!error.empty()) return Status::failed(error);
+        ww.reset();
+        const int rc = ww.bind(1, w.name)
+                           .bind(2, int64_t{w.count})
+                           .bindBlob(3, w.keywords)
+                           .bindBlob(4, w.keywordEnds)
+                           .bindBlob(5, w.sortkeys)
+                           .bindBlob(6, w.sortkeyEnds)
+                           .bindBlob(7, w.addressEnds)
+                           .bindBlob(8, w.addresses)
+                           .step();
+        if (rc != SQLITE_DONE) return s.sqlFailure(rc, "keyword index");
+      }
+    }
+    s.keywords.clear();
+    s.keywords.shrink_to_fit();
+    {
+      sql::Stmt bag(s.db.get(), "INSERT INTO baggage(name, data) VALUES(?1, ?2)");
+      for (const auto& [name, data] : s.baggage) {
+        bag.reset();
+        if (const int rc = bag.bind(1, name).bindBlob(2, data).step(); rc != SQLITE_DONE)
+          return s.sqlFailure(rc, "attached files");
+      }
+    }
+    s.topicStmt = sql::Stmt();
+    s.textStmt = sql::Stmt();
+    if (Status st = s.exec("COMMIT", "commit"); !st) return st;
+    if (Status st = s.exec("INSERT INTO fulltext(fulltext) VALUES('optimize')", "full-text merge");
+        !st)
+      return st;
+    if (Status st = s.exec("VACUUM", "vacuum"); !st) return st;
+    if (const int rc = s.db.close(); rc != SQLITE_OK) return s.sqlFailure(rc, "close");
+    if (Status st = files::syncFile(s.tmpPath); !st) {
+      if (files::isDiskFull(st.code()))
+        return Status::failed("cannot write " + s.outPath + ": the disk is full", st.code());
+      return st;
+    }
+    if (Status st = s.targetAllowsWriting(); !st) return st;
+    const std::string tmp = s.tmpPath;
+    s.tmpPath.clear();  // publishFile removes it, whatever the outcome
+    Status st = files::publishFile(
+        tmp, s.outPath, s.options.replaceTitle ? files::Replace::kAllowed : files::Replace::kNever);
+    if (!st && st.code() == EEXIST)
+      return Status::failed(s.outPath + " exists already; it is not replaced", EEXIST);
+    return st;
+  }();
+  s.discard();
+  return result;
+}
+
+int writeTitle(const TitleSource& source, const std::string& outPath, std::string& error,
+               const WriteOptions& options) {
+  error = checkTitleSource(source);
+  if (!error.empty()) return 1;
+  TitleWriter writer;
+  Status st = writer.open(outPath, source.sourceLanguage, options);
+  const size_t total = source.topics.size();
+  for (size_t i = 0; st && i < total; ++i) {
+    st = writer.addTopic(source.topics[i]);
+    if (options.progress && (i % 4096 == 0)) options.progress(i, total);
   }
-  {
-    Stmt topic(db.get(), "INSERT INTO topics(number, title, body) VALUES(?1, ?2, ?3)");
-    Stmt text(db.get(), "INSERT INTO fulltext(rowid, text) VALUES(?1, ?2)");
-    if (!topic || !text) {
-      error = "cannot write the title: " + db.errmsg();
-      return fail(1);
-    }
-    const size_t total = source.topics.size();
-    for (size_t i = 0; i < total; ++i) {
-      const SourceTopic& t = source.topics[i];
-      topic.reset();
-      topic.bind(1, static_cast<int64_t>(i));
-      topic.bindText(2, t.title);
-      topic.bindText(3, t.body);
-      if (!ok(topic.step(), db, error, "topics")) return fail(1);
-      text.reset();
-      text.bind(1, static_cast<int64_t>(i));
-      text.bindText(2, mv::markupToPlainText(t.body));
-      if (!ok(text.step(), db, error, "full text")) return fail(1);
-      if (progress && (i % 4096 == 0)) progress(i, total);
-    }
-    if (progress) progress(total, total);
-  }
-  {
-    Stmt ww(db.get(),
-            "INSERT INTO wordwheels(name, count, keywords, keyword_ends, sortkeys, sortkey_ends,"
-            " address_ends, addresses) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    for (const WheelBlobs& w : wheels) {
-      ww.reset();
-      ww.bindText(1, w.name);
-      ww.bind(2, w.count);
-      ww.bindBlob(3, w.keywords);
-      ww.bindBlob(4, w.keywordEnds);
-      ww.bindBlob(5, w.sortkeys);
-      ww.bindBlob(6, w.sortkeyEnds);
-      ww.bindBlob(7, w.addressEnds);
-      ww.bindBlob(8, w.addresses);
-      if (!ok(ww.step(), db, error, "keyword index")) return fail(1);
-    }
-    Stmt bag(db.get(), "INSERT INTO baggage(name, data) VALUES(?1, ?2)");
-    for (const auto& [name, data] : source.baggage) {
-      bag.reset();
-      bag.bindText(1, name);
-      bag.bindBlob(2, data);
-      if (!ok(bag.step(), db, error, "attached files")) return fail(1);
-    }
-  }
-  if (!ok(db.exec("COMMIT"), db, error, "commit") ||
-      !ok(db.exec("INSERT INTO fulltext(fulltext) VALUES('optimize')"), db, error,
-          "full-text merge") ||
-      !ok(db.exec("VACUUM"), db, error, "vacuum"))
-    return fail(1);
-  db.reset();
-  if (std::rename(tmp.c_str(), outPath.c_str()) != 0) {
-    error = "cannot write " + outPath;
-    return fail(1);
+  if (st && options.progress) options.progress(total, total);
+  for (size_t i = 0; st && i < source.keywords.size(); ++i)
+    st = writer.addKeyword(source.keywords[i]);
+  for (auto it = source.baggage.begin(); st && it != source.baggage.end(); ++it)
+    st = writer.addBaggage(it->first, it->second);
+  if (st) st = writer.finish();
+  if (!st) {
+    error = st.message();
+    return 1;
   }
   return 0;
 }

@@ -1,15 +1,19 @@
-// Writing title files (.m14, docs/title-format.md) from an in-memory
-// description. The source-file compiler and the dictd importers fill a
-// TitleSource and hand it to writeTitle.
+// Writing title files (.m14, docs/title-format.md). The source-file compiler
+// fills a TitleSource and hands it to writeTitle; the dictd importers hand
+// their topics one at a time to a TitleWriter, so that a large dictionary is
+// never held whole.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "base/status.h"
 
 namespace oru::titlec {
 
@@ -36,6 +40,15 @@ struct TitleSource {
 
 using Progress = std::function<void(size_t done, size_t total)>;
 
+struct WriteOptions {
+  // Called with (topics written, total) now and then (writeTitle only).
+  Progress progress = {};
+  // A file at the target is refused, unless this is set and the file is a
+  // title (its application_id says so): then it is replaced. Any other file
+  // is never replaced.
+  bool replaceTitle = false;
+};
+
 // info.txt text from (key, value) pairs: "key=value" lines ended by CR LF.
 std::string makeInfoText(const std::vector<std::pair<std::string, std::string>>& fields);
 
@@ -46,14 +59,50 @@ std::string makeInfoText(const std::vector<std::pair<std::string, std::string>>&
 // bytes, an empty or over-long index or baggage name).
 std::string checkTitleSource(const TitleSource& source);
 
-// Writes source as a title file at outPath (atomically: a temporary file in the
-// same directory renamed over outPath). The same source always gives the same
-// bytes. Returns 0, or 1 with a message in error (outPath untouched then).
-// progress is called with (topics written, total) now and then.
-[[nodiscard]] int writeTitle(const TitleSource& source, const std::string& outPath,
-                             std::string& error, const Progress& progress = {});
+// True when the file at path is a title file (an SQLite file with the title
+// format's application_id); false for anything else or a missing file.
+bool isTitleFile(const std::string& path);
 
-// True when text is well-formed UTF-8.
-bool isValidUtf8(std::string_view text);
+// Writes one title file. The file is built under a temporary name beside the
+// target (target + ".tmp" + PID + "-" + N; those of writers that were killed
+// are removed first) and appears under its name only when finish() succeeds;
+// a writer dropped before that removes its temporary file. The same calls
+// always give the same bytes.
+class TitleWriter {
+ public:
+  TitleWriter();
+  ~TitleWriter();
+  TitleWriter(const TitleWriter&) = delete;
+  TitleWriter& operator=(const TitleWriter&) = delete;
+
+  // Starts the title outPath whose keywords sort by sourceLanguage's
+  // collation. Fails when a file is at outPath (see WriteOptions; code
+  // EEXIST), or when the temporary file cannot be made.
+  Status open(const std::string& outPath, const std::string& sourceLanguage,
+              const WriteOptions& options = {});
+  // Adds topic number topicCount(). Fails for what checkTitleSource refuses
+  // in a topic; the title stays open and that topic is not added then.
+  Status addTopic(const SourceTopic& topic);
+  // Adds a keyword; its topic may come later. Fails for what
+  // checkTitleSource refuses in a keyword (the topic is checked by finish).
+  Status addKeyword(SourceKeyword keyword);
+  // Attaches a file; fails for a bad or repeated name or data too large.
+  Status addBaggage(const std::string& name, std::string data);
+  size_t topicCount() const;
+
+  // Sorts and writes the keyword indexes and the attached files, compacts
+  // and syncs the file and gives it its name. The writer is closed
+  // afterwards, whatever the outcome. A full disk is reported as such.
+  Status finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+// Writes source as a title file at outPath (through a TitleWriter). Returns
+// 0, or 1 with a message in error (outPath untouched then).
+[[nodiscard]] int writeTitle(const TitleSource& source, const std::string& outPath,
+                             std::string& error, const WriteOptions& options = {});
 
 }  // namespace oru::titlec

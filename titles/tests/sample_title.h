@@ -67,12 +67,13 @@ inline const std::vector<std::string>& sampleKeywords() {
   return k;
 }
 
-// Writes source as a title file; fails the test when it cannot.
+// Writes source as a title file (replacing a title written before); fails
+// the test when it cannot.
 inline std::string writeSample(const TempDir& dir, const std::string& name,
                                const titlec::TitleSource& source = sampleTitleSource()) {
   const std::string path = dir.file(name);
   std::string error;
-  EXPECT_EQ(titlec::writeTitle(source, path, error), 0) << error;
+  EXPECT_EQ(titlec::writeTitle(source, path, error, {.replaceTitle = true}), 0) << error;
   return path;
 }
 

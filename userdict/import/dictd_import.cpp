@@ -1,10 +1,16 @@
 #include "userdict/import/dictd_import.h"
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <string_view>
 
+#include "base/files.h"
 #include "lang/collation.h"
+#include "lang/utf8.h"
 #include "richtext/markup.h"
 #include "userdict/format.h"
 #include "userdict/userdict.h"
@@ -16,31 +22,7 @@ namespace {
 constexpr size_t kKeywordLimit = 50;
 constexpr size_t kBatch = 8192;
 
-size_t codePoints(std::string_view s) {
-  size_t n = 0;
-  for (const char c : s)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-// The first n code points of s.
-std::string firstCodePoints(std::string_view s, size_t n) {
-  size_t i = 0, count = 0;
-  while (i < s.size()) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-      if (count == n) break;
-      ++count;
-    }
-    ++i;
-  }
-  return std::string(s.substr(0, i));
-}
-
-std::string_view trimView(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
+using text::trim;
 
 // The rest of the first line of text that begins with label (after spaces).
 std::string lineValue(const std::string& text, std::string_view label) {
@@ -48,9 +30,8 @@ std::string lineValue(const std::string& text, std::string_view label) {
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
-    const std::string_view line = trimView(std::string_view(text).substr(pos, end - pos));
-    if (line.substr(0, label.size()) == label)
-      return std::string(trimView(line.substr(label.size())));
+    const std::string_view line = trim(std::string_view(text).substr(pos, end - pos));
+    if (line.substr(0, label.size()) == label) return std::string(trim(line.substr(label.size())));
     pos = end + 1;
   }
   return "";
@@ -62,9 +43,9 @@ std::string lineContaining(const std::string& text, std::string_view word) {
   const size_t start = text.rfind('\n', at);
   const size_t end = text.find('\n', at);
   return std::string(
-      trimView(std::string_view(text).substr(start == std::string::npos ? 0 : start + 1,
-                                             (end == std::string::npos ? text.size() : end) -
-                                                 (start == std::string::npos ? 0 : start + 1))));
+      trim(std::string_view(text).substr(start == std::string::npos ? 0 : start + 1,
+                                         (end == std::string::npos ? text.size() : end) -
+                                             (start == std::string::npos ? 0 : start + 1))));
 }
 
 // The last run of four digits in text ("1999-2017" -> "2017").
@@ -81,9 +62,7 @@ std::string lastYear(const std::string& text) {
 }
 
 // The first n code points of s without surrounding white space.
-std::string fit(std::string_view s, size_t n) {
-  return std::string(trimView(firstCodePoints(s, n)));
-}
+std::string fit(std::string_view s, size_t n) { return std::string(trim(utf8::prefixChars(s, n))); }
 
 std::string orDefault(std::string value, const char* fallback) {
   return value.empty() ? std::string(fallback) : value;
@@ -97,7 +76,7 @@ UserDictAttributes attributesOf(const Dictionary& dict) {
   std::string title = get("short");
   const size_t nl = title.find('\n');
   if (nl != std::string::npos) title.resize(nl);
-  title = orDefault(std::string(trimView(title)), dict.name.empty() ? "dictd" : dict.name.c_str());
+  title = orDefault(std::string(trim(title)), dict.name.empty() ? "dictd" : dict.name.c_str());
   const std::string info = get("info");
 
   UserDictAttributes a;
@@ -125,7 +104,7 @@ std::vector<std::string_view> contentLines(std::string_view text) {
   while (pos <= text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = trimView(text.substr(pos, end - pos));
+    const std::string_view line = trim(text.substr(pos, end - pos));
     if (!line.empty()) lines.push_back(line);
     pos = end + 1;
   }
@@ -155,6 +134,22 @@ std::string entryMarkup(const Entry& e) {
   return m;
 }
 
+namespace {
+
+// The message for a failed user-dictionary status while importing. A fresh
+// dictionary cannot run out of Ids, so SQLite's "full" is the disk.
+std::string statusMessage(int rc) {
+  if (rc == SQLITE_FULL) return "the disk is full";
+  return "status " + std::to_string(rc);
+}
+
+void removeTemporary(const std::string& file) {
+  ::unlink(file.c_str());
+  for (const char* side : {"-journal", "-wal", "-shm"}) ::unlink((file + side).c_str());
+}
+
+}  // namespace
+
 int importToUserDict(const Dictionary& dict, const std::string& outPath, ImportReport& report,
                      std::string& error, const Progress& progress) {
   report = ImportReport{};
@@ -162,69 +157,91 @@ int importToUserDict(const Dictionary& dict, const std::string& outPath, ImportR
   if (base.size() >= 4 && base.compare(base.size() - 4, 4, ".mdb") == 0)
     base.resize(base.size() - 4);
   const size_t slash = base.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : base.substr(0, slash == 0 ? 1 : slash);
+  const std::string dir = slash == std::string::npos ? "." : base.substr(0, slash == 0 ? 1 : slash);
   const std::string fileName = slash == std::string::npos ? base : base.substr(slash + 1);
+  const std::string target = base + ".mdb";
+  report.path = target;
+  if (fileName.empty()) {
+    error = target + ": the file name is empty";
+    return kUserDictBadName;
+  }
+  struct stat st {};
+  if (::lstat(target.c_str(), &st) == 0) {
+    error = target + ": the file exists already";
+    return kUserDictFileExists;
+  }
 
+  // The dictionary is built under a temporary name that the library leaves
+  // out ("_" first) and appears under its name only when it is complete.
+  const std::string hidden = (dir == "/" ? "" : dir) + "/_" + fileName;
+  files::removeStaleTemporaries(hidden);
+  const std::string tempBase = files::temporaryNameFor(hidden);
+  const std::string tempFile = tempBase + ".mdb";
   const UserDictAttributes attributes = attributesOf(dict);
-  std::string path = dir;
-  int rc = CreateUserDict(attributes, fileName, path, dir);
-  report.path = path;
+  std::string created;
+  int rc =
+      CreateUserDict(attributes, tempBase.substr(tempBase.find_last_of('/') + 1), created, dir);
   if (rc != kUserDictOk) {
-    error = path + ": " +
-            (rc == kUserDictFileExists ? "the file exists already"
-             : rc == kUserDictBadName
-                 ? "the file name is empty"
-                 : "cannot create the dictionary (status " + std::to_string(rc) + ")");
+    error = target + ": cannot create the dictionary (" +
+            (rc == kUserDictFileExists ? "a temporary file is in the way" : statusMessage(rc)) +
+            ")";
+    if (rc != kUserDictFileExists) removeTemporary(tempFile);
     return rc;
   }
+  const auto fail = [&](int code, const std::string& message) {
+    error = target + ": " + message;
+    removeTemporary(tempFile);
+    report.stored = 0;
+    return code;
+  };
 
   // Entries that the keyword collation takes for one keyword become one.
   std::unique_ptr<KeywordCollator> collator = KeywordCollator::forLanguage(attributes.langSrc);
   std::vector<size_t> order;
-  order.reserve(dict.entries.size());
-  for (size_t i = 0; i < dict.entries.size(); ++i) {
-    if (codePoints(dict.entries[i].headword) > kKeywordLimit)
-      report.tooLong.push_back(dict.entries[i].headword);
+  order.reserve(dict.size());
+  for (size_t i = 0; i < dict.size(); ++i) {
+    if (utf8::length(dict.headword(i)) > kKeywordLimit)
+      report.tooLong.push_back(dict.headword(i));
     else
       order.push_back(i);
   }
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return collator->compare(dict.entries[a].headword, dict.entries[b].headword) < 0;
+    return collator->compare(dict.headword(a), dict.headword(b)) < 0;
   });
-  std::vector<clsUserDict::NewEntry> batch;
-  std::vector<clsUserDict::NewEntry> all;
-  all.reserve(order.size());
-  for (size_t k = 0; k < order.size();) {
-    Entry merged = dict.entries[order[k]];
-    size_t j = k + 1;
-    for (; j < order.size() &&
-           collator->compare(dict.entries[order[j]].headword, merged.headword) == 0;
-         ++j) {
-      const Entry& other = dict.entries[order[j]];
-      for (const std::string& def : other.definitions)
-        merged.definitions.push_back(other.headword + "\n" + def);
+  // Runs of equal headwords: [groupStart[g], groupStart[g + 1]) in order.
+  std::vector<size_t> groupStart;
+  for (size_t k = 0; k < order.size(); ++k) {
+    if (k == 0 || collator->compare(dict.headword(order[k]), dict.headword(order[k - 1])) != 0)
+      groupStart.push_back(k);
+    else
       ++report.merged;
-    }
-    all.push_back({merged.headword, entryMarkup(merged), true});
-    k = j;
   }
+  const size_t groups = groupStart.size();
+  groupStart.push_back(order.size());
 
   clsUserDict ud;
-  rc = ud.OpenDB(base);
-  if (rc != kUserDictOk) {
-    error = path + ": cannot open the new dictionary (status " + std::to_string(rc) + ")";
-    return rc;
-  }
-  if (progress) progress(0, all.size());
+  rc = ud.OpenDB(tempBase);
+  if (rc != kUserDictOk)
+    return fail(rc, "cannot open the new dictionary (" + statusMessage(rc) + ")");
+  if (progress) progress(0, groups);
+  std::vector<clsUserDict::NewEntry> batch;
   std::vector<int32_t> ids;
-  for (size_t start = 0; start < all.size(); start += kBatch) {
-    const size_t end = std::min(all.size(), start + kBatch);
-    batch.assign(std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(start)),
-                 std::make_move_iterator(all.begin() + static_cast<std::ptrdiff_t>(end)));
+  for (size_t start = 0; start < groups; start += kBatch) {
+    const size_t end = std::min(groups, start + kBatch);
+    batch.clear();
+    for (size_t g = start; g < end; ++g) {
+      Entry merged = dict.entry(order[groupStart[g]]);
+      for (size_t k = groupStart[g] + 1; k < groupStart[g + 1]; ++k) {
+        const Entry other = dict.entry(order[k]);
+        for (const std::string& def : other.definitions)
+          merged.definitions.push_back(other.headword + "\n" + def);
+      }
+      batch.push_back({merged.headword, entryMarkup(merged), true});
+    }
     rc = ud.AddMany(batch, ids);
     if (rc != kUserDictOk) {
-      error = path + ": storing entries failed (status " + std::to_string(rc) + ")";
-      return rc;
+      ud.CloseDB();
+      return fail(rc, "storing entries failed (" + statusMessage(rc) + ")");
     }
     for (size_t i = 0; i < batch.size(); ++i) {
       if (ids[i] == -1)
@@ -232,7 +249,22 @@ int importToUserDict(const Dictionary& dict, const std::string& outPath, ImportR
       else
         ++report.stored;
     }
-    if (progress) progress(end, all.size());
+    if (progress) progress(end, groups);
+  }
+  ud.CloseDB();
+  // Closing the last connection writes the log into the file; anything left
+  // beside it would be lost by publishing the file alone.
+  if (::lstat((tempFile + "-wal").c_str(), &st) == 0 && st.st_size > 0)
+    return fail(SQLITE_IOERR, "cannot finish the dictionary (its log was not written back)");
+  if (Status synced = files::syncFile(tempFile); !synced)
+    return fail(files::isDiskFull(synced.code()) ? SQLITE_FULL : SQLITE_IOERR,
+                files::isDiskFull(synced.code()) ? "the disk is full" : synced.message());
+  for (const char* side : {"-wal", "-shm"}) ::unlink((tempFile + side).c_str());  // empty, if any
+  const Status published = files::publishFile(tempFile, target, files::Replace::kNever);
+  if (!published) {
+    const bool exists = published.code() == EEXIST;
+    return fail(exists ? kUserDictFileExists : SQLITE_IOERR,
+                exists ? "the file exists already (made while importing)" : published.message());
   }
   return kUserDictOk;
 }

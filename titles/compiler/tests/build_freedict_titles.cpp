@@ -44,12 +44,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto loaded = std::chrono::steady_clock::now();
-  if (oru::compileDictdTitle(d, engCes, error, {}) != 0) {
+  if (oru::compileDictdTitle(d, engCes, error, {.replaceTitle = true}) != 0) {
     std::fprintf(stderr, "%s: %s\n", engCes.c_str(), error.c_str());
     return 1;
   }
   const auto built = std::chrono::steady_clock::now();
-  if (oru::compileInvertedDictdTitle(d, cesEng, error, {}) != 0) {
+  if (oru::compileInvertedDictdTitle(d, cesEng, error, {.replaceTitle = true}) != 0) {
     std::fprintf(stderr, "%s: %s\n", cesEng.c_str(), error.c_str());
     return 1;
   }

@@ -2,6 +2,8 @@
 // refusal of what the format cannot hold, identical output for identical
 // input, no length limits.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -38,7 +40,14 @@ TEST(TitleSource, ErrorsNameTheLine) {
       {"@topic a\n@keyword\n", "line 2: @keyword needs a keyword"},
       {"@topic a\n@keyword[] b\n", "line 2: write a named index as @keyword[NAME] KEYWORD"},
       {"@topic a\nok\nbad \xC3(\n", "line 3: the text is not valid UTF-8"},
-      {"@baggage x=does-not-exist.txt\n", "line 1: cannot read attached file 'does-not-exist.txt'"},
+      {"@baggage x=does-not-exist.txt\n",
+       "line 1: cannot read attached file 'does-not-exist.txt': no such file"},
+      // Attached files come from the source's directory, and only files.
+      {"@baggage x=/etc/hostname\n",
+       "line 1: attached file '/etc/hostname' is outside the source's directory"},
+      {"@baggage x=../secret.txt\n", "line 1: attached file '../secret.txt' is outside"},
+      {"@baggage x=sub/../../secret.txt\n", "line 1: attached file 'sub/../../secret.txt' is"},
+      {"@baggage x=.\n", "line 1: cannot read attached file '.': ./.: not a regular file"},
       {deepKeyword, "line 258: a keyword can lead at most to paragraph 255"},
   };
   for (const auto& c : cases) {
@@ -120,7 +129,7 @@ TEST(TitleWriter, RefusesWhatTheFormatCannotHold) {
   } cases[] = {
       {"empty title", [](TitleSource& s) { s.topics[0].title.clear(); }, "topic 0 has no title"},
       {"bad UTF-8", [](TitleSource& s) { s.topics[0].body = "\xFF"; },
-       "topic 0 is not valid UTF-8"},
+       "topic 0 't' is not valid UTF-8"},
       {"empty keyword", [](TitleSource& s) { s.keywords[0].text.clear(); },
        "an empty keyword in index '0'"},
       {"keyword with newline", [](TitleSource& s) { s.keywords[0].text = "a\nb"; },
@@ -146,6 +155,74 @@ TEST(TitleWriter, RefusesWhatTheFormatCannotHold) {
     EXPECT_EQ(writeTitle(source, out, error), 1);
     EXPECT_FALSE(std::filesystem::exists(out));
   }
+}
+
+// A file at the target is never lost: refused unless replacing is asked for,
+// and then only when it is a title.
+TEST(TitleWriter, ExistingFilesAreKept) {
+  ScratchDir dir;
+  std::string error;
+  const std::string out = dir.file("out.m14"), other = dir.file("words.mdb");
+  ASSERT_EQ(compileTitleSource(oru::testing::sampleSource(), out, error), 0) << error;
+  TitleSource small;
+  small.topics.push_back({"t", "body"});
+  small.keywords.push_back({"0", "k", 0, 0});
+  const std::string before = oru::testing::readBytes(out);
+
+  EXPECT_EQ(writeTitle(small, out, error), 1);
+  EXPECT_EQ(error, out + " exists already; it is not replaced");
+  EXPECT_EQ(oru::testing::readBytes(out), before);
+  ASSERT_EQ(writeTitle(small, out, error, {.replaceTitle = true}), 0) << error;
+  EXPECT_NE(oru::testing::readBytes(out), before);
+  EXPECT_TRUE(isTitleFile(out));
+
+  // An SQLite file of another kind (a user dictionary) and a plain file.
+  for (const std::string& content :
+       {std::string("SQLite format 3\0", 16) + std::string(84, '\0'), std::string("notes")}) {
+    oru::testing::writeBytes(other, content);
+    EXPECT_EQ(writeTitle(small, other, error, {.replaceTitle = true}), 1);
+    EXPECT_EQ(error, other + " exists and is not a title; it is never replaced");
+    EXPECT_EQ(oru::testing::readBytes(other), content);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            2);
+}
+
+// What a killed build left beside the target goes at the next build; a
+// running build's file stays.
+TEST(TitleWriter, RemovesTemporariesOfKilledBuilds) {
+  ScratchDir dir;
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string out = dir.file("out.m14");
+  const std::string stale = out + ".tmp" + std::to_string(child);
+  const std::string running = out + ".tmp" + std::to_string(::getppid()) + "-0";
+  oru::testing::writeBytes(stale, std::string(1 << 20, 'x'));
+  oru::testing::writeBytes(running, "x");
+  TitleSource small;
+  small.topics.push_back({"t", "body"});
+  std::string error;
+  ASSERT_EQ(writeTitle(small, out, error), 0) << error;
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(running));
+}
+
+// A writer dropped before finish leaves nothing behind.
+TEST(TitleWriter, AnUnfinishedTitleLeavesNoFile) {
+  ScratchDir dir;
+  const std::string out = dir.file("out.m14");
+  {
+    TitleWriter writer;
+    ASSERT_TRUE(writer.open(out, "English"));
+    ASSERT_TRUE(writer.addTopic({"t", "body"}));
+    EXPECT_FALSE(writer.addTopic({"", "no title"}));
+    EXPECT_EQ(writer.topicCount(), 1u);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            0);
 }
 
 TEST(TitleWriter, SameInputGivesIdenticalBytes) {

@@ -21,18 +21,22 @@ dictd::Dictionary smallDictionary() {
       "Copyright (C) 2001-2019 the authors\nPublished at: http://dict.example.org/\n";
   d.info["url"] = "unknown";
   // Sorted by headword bytes, as the reader delivers them.
-  d.entries = {
-      {"AD", {"našeho letopočtu", "ad <n>\nreklama"}, "ad"},
-      {"abaci", {"<pl>\npočítadla ({en abacus})"}, "abaci"},
-      {"abacus", {"<n>\npočítadlo, abakus"}, "abacus"},
-      {"castle", {"hrad ({way out}, {en HUT}, {en cottages})"}, "castle"},
-      {"cottage", {"<n>\nchata; [stav] chalupa"}, "cottage"},
-      {"horse", {"<n>\nkůň", "cvalovat (v:)\n   Note: {}"}, "horse"},
-      {"hut", {"chata"}, "hut"},
-      {"see", {"viz {nowhere} a <b>"}, "see"},
-      {"time", {"čas"}, "time"},
-      {"way out", {"cesta"}, "way out"},
+  const dictd::Entry entries[] = {
+      {"AD", {"našeho letopočtu", "ad <n>\nreklama"}, {"ad"}},
+      {"abaci", {"<pl>\npočítadla ({en abacus})"}, {"abaci"}},
+      {"abacus", {"<n>\npočítadlo, abakus"}, {"abacus"}},
+      {"castle", {"hrad ({way out}, {en HUT}, {en cottages})"}, {"castle"}},
+      {"cottage", {"<n>\nchata; [stav] chalupa"}, {"cottage"}},
+      {"horse", {"<n>\nkůň", "cvalovat (v:)\n   Note: {}"}, {"horse"}},
+      {"hut", {"chata"}, {"hut"}},
+      {"see", {"viz {nowhere} a <b>"}, {"see"}},
+      // Index forms that differ only by punctuation become keywords too;
+      // one that names another word does not.
+      {"south-east", {"jihovýchod"}, {"southeast", "south-east", "jihovychod"}},
+      {"time", {"čas"}, {"time"}},
+      {"way out", {"cesta"}, {"way out"}},
   };
+  for (const dictd::Entry& e : entries) EXPECT_TRUE(d.add(e)) << e.headword;
   return d;
 }
 
@@ -51,7 +55,7 @@ TEST(DictdTitle, TopicsMergeDefinitionsAndLinkCrossReferences) {
       // A headword whose first word looks like a language code, one that
       // differs only in case, and a word that is no headword.
       {3, "castle",
-       "<blue>castle</blue></b><br>hrad (<jump 9>way out</jump>, <jump 6>HUT</jump>, {en "
+       "<blue>castle</blue></b><br>hrad (<jump 10>way out</jump>, <jump 6>HUT</jump>, {en "
        "cottages})"},
       {5, "horse",
        "<blue>horse</blue></b><br><b>1.</b> <i>n</i> kůň<br><b>2.</b> cvalovat (v:)<br>Note: {}"},
@@ -62,7 +66,13 @@ TEST(DictdTitle, TopicsMergeDefinitionsAndLinkCrossReferences) {
     EXPECT_EQ(source.topics.at(c.topic).title, c.title);
     EXPECT_EQ(source.topics.at(c.topic).body, c.body);
   }
-  EXPECT_EQ(source.keywords.size(), 10u);
+  std::vector<std::string> keywords;
+  for (const titlec::SourceKeyword& k : source.keywords)
+    keywords.push_back(k.text + " -> " + std::to_string(k.topic));
+  EXPECT_EQ(keywords, (std::vector<std::string>{"AD -> 0", "abaci -> 1", "abacus -> 2",
+                                                "castle -> 3", "cottage -> 4", "horse -> 5",
+                                                "hut -> 6", "see -> 7", "south-east -> 8",
+                                                "southeast -> 8", "time -> 9", "way out -> 10"}));
   EXPECT_EQ(source.baggage.at("info.txt"),
             "longtitle=Anglicko-český slovník FreeDict\r\n"
             "longtitleengl=English-Czech dictionary FreeDict\r\n"
@@ -72,6 +82,24 @@ TEST(DictdTitle, TopicsMergeDefinitionsAndLinkCrossReferences) {
             "author=Jan Novák <jan.novak@example.org>\r\nversion=2.1\r\npublished=2019\r\n"
             "www=http://dict.example.org/\r\ne-mail=jan.novak@example.org\r\n");
   EXPECT_EQ(source.baggage.at("database-info.txt"), smallDictionary().info["info"]);
+}
+
+// Without known languages the titles come from the database's own
+// description, not "?-?".
+TEST(DictdTitle, UnknownLanguagesTakeTheDescription) {
+  dictd::Dictionary d = smallDictionary();
+  d.name = "gcide";
+  d.sourceLanguage = d.targetLanguage = "";
+  d.info["short"] = "The Collaborative International Dictionary of English";
+  titlec::TitleSource source;
+  std::string error;
+  ASSERT_TRUE(titlec::dictdTitleSource(d, source, error)) << error;
+  const std::string info = source.baggage.at("info.txt");
+  EXPECT_EQ(info.find('?'), std::string::npos) << info;
+  EXPECT_NE(info.find("\r\ntitleengl=The Collaborative International Dictionary of English\r\n"),
+            std::string::npos)
+      << info;
+  EXPECT_NE(info.find("\r\nshorttitle=gcide\r\n"), std::string::npos) << info;
 }
 
 TEST(DictdTitle, TurnedRoundTitleSortsCzechKeywords) {
@@ -92,9 +120,10 @@ TEST(DictdTitle, TurnedRoundTitleSortsCzechKeywords) {
   }
   // Labels ("[stav]"), remarks ("(v:)", "({en abacus})") and notes are left
   // out; ch after h, č after c.
-  EXPECT_EQ(keywords, (std::vector<std::string>{"abakus", "cesta", "cvalovat", "čas", "hrad",
-                                                "chalupa", "chata", "kůň", "našeho letopočtu",
-                                                "počítadla", "počítadlo", "reklama", "viz a"}));
+  EXPECT_EQ(keywords,
+            (std::vector<std::string>{"abakus", "cesta", "cvalovat", "čas", "hrad", "chalupa",
+                                      "chata", "jihovýchod", "kůň", "našeho letopočtu", "počítadla",
+                                      "počítadlo", "reklama", "viz a"}));
   // "chata" translates two headwords; grammar tags follow them.
   std::vector<uint32_t> addrs;
   ASSERT_EQ(lMVKeyIndexGetAddrs(w, "CHATA", 0, 1, addrs), 1);

@@ -56,10 +56,11 @@ TEST(FreedictTitle, EnglishCzechLooksUpLinksAndSearches) {
   Opened t(kEngCes);
   ASSERT_NE(t.title, 0u);
   ASSERT_NE(t.wheel, 0u);
-  // 80,290 distinct headwords; a few differ only in case and share a keyword.
+  // 80,290 distinct headwords (a few differ only in case and share a
+  // keyword), and about 4,100 index forms without their punctuation.
   EXPECT_GT(lMVTitleTopicCount(t.title), 80000);
-  EXPECT_LE(lMVWordWheelLength(t.wheel), lMVTitleTopicCount(t.title));
-  EXPECT_GT(lMVWordWheelLength(t.wheel), 79000);
+  EXPECT_GT(lMVWordWheelLength(t.wheel), lMVTitleTopicCount(t.title) + 4000);
+  EXPECT_LT(lMVWordWheelLength(t.wheel), lMVTitleTopicCount(t.title) + 4500);
   EXPECT_EQ(MVTitleCollation(t.title), "en");
   EXPECT_EQ(t.keyword(lMVWordWheelPrefix(t.wheel, "Apple")), "apple");
 
@@ -81,6 +82,20 @@ TEST(FreedictTitle, EnglishCzechLooksUpLinksAndSearches) {
       EXPECT_EQ(link.text, text);
       EXPECT_EQ(lMVTopicNumberFromVA(t.title, link.targetVA), t.topicOf(to));
     }
+  }
+
+  // Typed without its hyphen or apostrophe, a headword is found by the
+  // index's own form of it; the index still shows the headword as spelt.
+  for (const auto& [typed, headword] :
+       {std::pair{"southeast", "south-east"}, std::pair{"oclock", "o'clock"},
+        std::pair{"all saints day", "All Saints' Day"}}) {
+    SCOPED_TRACE(typed);
+    std::string title;
+    ASSERT_GE(t.topicOf(typed), 0);
+    lMVTitleGetInfo(t.title, kInfoTopicTitle, t.topicOf(typed), title);
+    EXPECT_EQ(title, headword);
+    EXPECT_EQ(t.topicOf(headword), t.topicOf(typed));
+    EXPECT_EQ(t.keyword(lMVWordWheelPrefix(t.wheel, headword)), headword);
   }
 
   EXPECT_TRUE(contains(t.hitTitles("jablko"), "apple"));

@@ -4,6 +4,7 @@
 #include <unicode/unistr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -61,15 +62,19 @@ TEST(DictdImport, CzechSourceAndMergedHeadwords) {
   dict.targetLanguage = "English";
   dict.info["short"] = "Test Czech-English";
   dict.info["info"] = "Edition: 0.2\nPublisher: Someone.\n  Copyright (C) 2001-2019 by us\n";
-  for (const char* h : {"ihned", "chata", "hrad", "dům", "čaj", "cesta", "Cesta"})
-    dict.entries.push_back({h, {std::string("def of ") + h}, h});
   // The keyword limit counts characters: 50 two-byte letters fit.
   std::string wide50, wide51;
   for (int i = 0; i < 50; ++i) wide50 += "ž";
   wide51 = wide50 + "ž";
-  dict.entries.push_back({std::string(51, 'x'), {"too long"}, ""});
-  dict.entries.push_back({wide50, {"fits"}, ""});
-  dict.entries.push_back({wide51, {"too long"}, ""});
+  std::vector<Entry> entries;
+  for (const char* h : {"ihned", "chata", "hrad", "dům", "čaj", "cesta", "Cesta"})
+    entries.push_back({h, {std::string("def of ") + h}});
+  entries.push_back({std::string(51, 'x'), {"too long"}});
+  entries.push_back({wide50, {"fits"}});
+  entries.push_back({wide51, {"too long"}});
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.headword < b.headword; });
+  for (const Entry& e : entries) ASSERT_TRUE(dict.add(e));
 
   ImportReport report;
   std::string error;
@@ -82,17 +87,18 @@ TEST(DictdImport, CzechSourceAndMergedHeadwords) {
   clsUserDict d;
   ASSERT_EQ(d.OpenDB((dir / "cz").string()), 0);
   EXPECT_EQ(keywords(d),
-            (std::vector<std::string>{"cesta", "čaj", "dům", "hrad", "chata", "ihned", wide50}));
+            (std::vector<std::string>{"Cesta", "čaj", "dům", "hrad", "chata", "ihned", wide50}));
   EXPECT_EQ(d.langSrc, "Czech");
   EXPECT_EQ(d.dictNameLong, "Test Czech-English");
   EXPECT_EQ(d.dictNameShort, "test-ces-eng");
   EXPECT_EQ(d.version, "0.2");
   EXPECT_EQ(d.company, "Someone");
   EXPECT_EQ(d.published, "2019");
+  // Equal headwords merge into the first in byte order.
   ASSERT_EQ(d.search("cesta"), 0);
   const std::string body = d.GetTo();
-  EXPECT_NE(body.find("def of cesta"), std::string::npos);
-  EXPECT_NE(body.find("Cesta\\par def of Cesta"), std::string::npos) << body;  // merged
+  EXPECT_NE(body.find("def of Cesta"), std::string::npos);
+  EXPECT_NE(body.find("cesta\\par def of cesta"), std::string::npos) << body;  // merged
 
   // A second import to the same file is refused and changes nothing.
   ImportReport again;
@@ -141,7 +147,7 @@ int FreeDictImport::status_ = -1;
 TEST_F(FreeDictImport, StoresEveryHeadwordThatFits) {
   EXPECT_GT(report_.stored, 80000u);
   EXPECT_EQ(report_.stored + report_.tooLong.size() + report_.merged + report_.refused.size(),
-            dict_.entries.size());
+            dict_.size());
   EXPECT_TRUE(report_.refused.empty());
   // Headwords are taken as the definitions show them, with their
   // punctuation ("Organization of Petroleum Exporting Countries /OPEC/"):
