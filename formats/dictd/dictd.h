@@ -148,8 +148,8 @@ std::string reduceHeadword(std::string_view headword);
 // "ces" or "cze" -> "Czech"); "" for a code not in the table.
 std::string languageName(std::string_view code);
 
-// The international name for a language given by a user: a three-letter
-// code of the table ("deu" -> "German"), a name of the table in any case
+// The international name for a language given by a user: a two- or
+// three-letter code of the table ("de" or "deu" -> "German"), a name of the table in any case
 // ("english" -> "English"), else the text itself without surrounding white
 // space.
 std::string languageFromUser(std::string_view text);
