@@ -19,6 +19,8 @@ $out"
 $out"
 }
 
+# --- Existing targets: a title is replaced only with --force; anything else
+# never.
 mkdir src
 printf '@info source=English\n@topic one\n@keyword one\nfirst\n' > src/t.txt
 expect "build" "wrote t.m14" build-title src/t.txt -o t.m14
@@ -33,7 +35,7 @@ expect_fail "not a title" "words.mdb exists and is not a title; it is never repl
   build-title src/t.txt -o words.mdb --force
 [ "$(cat words.mdb)" = "a user dictionary" ] || fail "a file that is not a title was replaced"
 
-# Attached files: relative to the source's directory, regular files only.
+# --- Attached files: relative to the source's directory, regular files only.
 mkdir src/sub
 ln -s /dev/zero src/zero
 printf 'secret' > secret.txt
@@ -46,7 +48,7 @@ for case in "/etc/hostname|outside the source's directory" \
 done
 [ -e bag.m14 ] && fail "a refused source left a title"
 
-# Devices are refused, never read until memory runs out.
+# --- Devices are refused, never read until memory runs out.
 expect_fail "source from /dev/zero" "/dev/zero: not a regular file" build-title /dev/zero -o z.m14
 expect_fail "rtf-text of /dev/zero" "/dev/zero: not a regular file" rtf-text /dev/zero
 expect_fail "rtf-rewrite of /dev/zero" "/dev/zero: not a regular file" rtf-rewrite /dev/zero
@@ -57,7 +59,7 @@ out=$("$tool" rtf-text - < /dev/zero 2>&1) || status=$?
 printf '{\\rtf1 hello}' > h.rtf
 expect "rtf-text" "^hello$" rtf-text h.rtf
 
-# A killed build leaves its temporary file; the next build removes it.
+# --- A killed build leaves its temporary file; the next build removes it.
 awk 'BEGIN { print "@info source=English"
              for (i = 0; i < 300000; i++) printf "@topic w%06d\n@keyword w%06d\ntext %d\n", i, i, i }' \
   > src/big.txt
