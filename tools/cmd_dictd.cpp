@@ -134,10 +134,11 @@ int importDictd(const std::vector<std::string>& argsIn) {
 const ToolCommand kImportDictd(
     "import-dictd", "import-dictd INDEX DICT (--user-dict OUT.mdb | -o OUT.m14)",
     "make a user dictionary or a title from a dictd dictionary", importDictd,
-    "-o refuses an existing file unless --force is given, and never replaces one that is\n"
-    "not a title; --user-dict never replaces a file. --from LANG --to LANG give the\n"
-    "languages (English, Czech, German, ... or eng, ces, deu, ...) when the database\n"
-    "name does not end in them. Text without the UTF-8 flag is read as Latin-1.");
+    "--force: with -o, replace an existing title (never any other file; --user-dict\n"
+    "  never replaces a file). --from LANG --to LANG: the languages (English, Czech, ...\n"
+    "  or en/eng, cs/ces, ...) when the database name does not end in them.\n"
+    "Text without the UTF-8 flag is read as Latin-1; entries left out or repaired are\n"
+    "named. Reads at most what the index points at (400,000,000 bytes).");
 
 }  // namespace
 }  // namespace oru::tool

@@ -56,6 +56,7 @@ const oru::tool::ToolCommand rtfText(
     runRtfText, "Reads at most 64 MiB (FILE or standard input); devices and FIFOs are refused.");
 const oru::tool::ToolCommand rtfRewrite(
     "rtf-rewrite", "rtf-rewrite FILE|-",
-    "read an RTF document and write it again as this program writes RTF", runRtfRewrite);
+    "read an RTF document and write it again as this program writes RTF", runRtfRewrite,
+    "Reads at most 64 MiB (FILE or standard input); devices and FIFOs are refused.");
 
 }  // namespace

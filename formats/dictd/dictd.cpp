@@ -132,6 +132,27 @@ std::string decodeText(std::string_view raw, bool utf8, bool multiline, bool& ch
   return out;
 }
 
+// True when decodeText(raw, utf8, true, …) would have to replace something,
+// found without making the text.
+bool needsRepair(std::string_view raw, bool utf8) {
+  for (size_t i = 0; i < raw.size();) {
+    const auto b = static_cast<unsigned char>(raw[i]);
+    if (b < 0x80) {
+      if ((b < 0x20 && b != '\n' && b != '\t' && b != '\r') || b == 0x7F) return true;
+      ++i;
+    } else if (utf8) {
+      const size_t start = i;
+      const char32_t c = utf8::next(raw, i);
+      if (c == utf8::kReplacement && raw.substr(start, i - start) != "\xEF\xBF\xBD") return true;
+      if (c >= 0x80 && c <= 0x9F) return true;
+    } else {
+      if (b < 0xA0 && kCp1252High[b - 0x80] == 0) return true;
+      ++i;
+    }
+  }
+  return false;
+}
+
 // The first line of a definition without trailing "<...>" tags (part of
 // speech, register); the tags are returned in tags.
 std::string_view withoutTrailingTags(std::string_view line, std::string_view& tags) {
@@ -426,12 +447,11 @@ bool Loader::run(std::string_view index, std::string data, const Languages& lang
   // Which entries need repairs: their report is complete before any entry
   // is made.
   for (const Dictionary::Head& h : d.heads_) {
-    bool changed = false;
+    bool changed = h.headword.find("\xEF\xBF\xBD") != std::string::npos;
     for (uint32_t p = 0; p < h.pieceCount && !changed; ++p) {
       const Dictionary::Piece& piece = d.pieces_[h.firstPiece + p];
-      decode(all.substr(piece.offset, piece.length), true, changed);
+      changed = needsRepair(all.substr(piece.offset, piece.length), utf8_);
     }
-    if (h.headword.find("\xEF\xBF\xBD") != std::string::npos) changed = true;
     if (changed)
       d.repaired.push_back(
           {h.headword, utf8_ ? "invalid UTF-8 or control characters replaced by U+FFFD"
