@@ -65,7 +65,7 @@ bool sameName(std::string_view a, std::string_view b);
 std::string foldName(std::string_view name);
 
 // Normalizes a relative section path: drops trailing backslashes. Returns
-// false (and leaves `out` unspecified) when the path cannot be stored: invalid
+// false (`out` unchanged) when the path cannot be stored: invalid
 // UTF-8, control characters, a leading backslash or an empty component.
 [[nodiscard]] bool normalizeSection(std::string_view section, std::string& out);
 

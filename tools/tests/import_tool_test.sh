@@ -92,9 +92,9 @@ expect "complete after a kill" "out/big.mdb: ok" userdict-check out/big.mdb
 # --- Unbounded input: devices and a compression bomb (one real entry, then
 # 5.2 GB of zeros in 5 MB) are refused or read only as far as the index
 # points, within 3 GB of address space.
-expect_fail "index from /dev/zero" "/dev/zero: not a regular file" \
+expect_fail "index from /dev/zero" "/dev/zero is a device, not a regular file" \
   import-dictd /dev/zero latin.dict -o zero.m14
-expect_fail "data from /dev/zero" "/dev/zero: not a regular file" \
+expect_fail "data from /dev/zero" "/dev/zero is a device, not a regular file" \
   import-dictd latin.index /dev/zero --user-dict zero.mdb
 printf 'bomb\nnothing but zeros follow\n' | gzip > bomb.dict.dz
 head -c 100000000 /dev/zero | gzip -1 > zeros.gz

@@ -41,7 +41,7 @@ ln -s /dev/zero src/zero
 printf 'secret' > secret.txt
 for case in "/etc/hostname|outside the source's directory" \
             "../secret.txt|outside the source's directory" \
-            "sub|not a regular file" "zero|not a regular file"; do
+            "sub|is a directory, not a regular file" "zero|is a device, not a regular file"; do
   file=${case%%|*} pattern=${case#*|}
   printf '@baggage x=%s\n@topic t\n' "$file" > src/bag.txt
   expect_fail "@baggage $file" "src/bag.txt: line 1: .*$pattern" build-title src/bag.txt -o bag.m14
@@ -49,9 +49,9 @@ done
 [ -e bag.m14 ] && fail "a refused source left a title"
 
 # --- Devices are refused, never read until memory runs out.
-expect_fail "source from /dev/zero" "/dev/zero: not a regular file" build-title /dev/zero -o z.m14
-expect_fail "rtf-text of /dev/zero" "/dev/zero: not a regular file" rtf-text /dev/zero
-expect_fail "rtf-rewrite of /dev/zero" "/dev/zero: not a regular file" rtf-rewrite /dev/zero
+expect_fail "source from /dev/zero" "/dev/zero is a device, not a regular file" build-title /dev/zero -o z.m14
+expect_fail "rtf-text of /dev/zero" "/dev/zero is a device, not a regular file" rtf-text /dev/zero
+expect_fail "rtf-rewrite of /dev/zero" "/dev/zero is a device, not a regular file" rtf-rewrite /dev/zero
 status=0
 out=$("$tool" rtf-text - < /dev/zero 2>&1) || status=$?
 [ "$status" = 1 ] && printf '%s\n' "$out" | grep -q "standard input: larger than 67108864 bytes" ||

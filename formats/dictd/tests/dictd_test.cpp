@@ -323,9 +323,9 @@ TEST_F(DictdTest, RefusesDamagedFiles) {
   EXPECT_NE(error.find("missing.index: cannot open"), std::string::npos) << error;
   // Devices are refused, not read until memory runs out.
   EXPECT_FALSE(load("/dev/zero", (dir_ / "t.dict").string(), d, error));
-  EXPECT_NE(error.find("/dev/zero: not a regular file"), std::string::npos) << error;
+  EXPECT_NE(error.find("/dev/zero is a device, not a regular file"), std::string::npos) << error;
   EXPECT_FALSE(load((dir_ / "t.index").string(), "/dev/zero", d, error));
-  EXPECT_NE(error.find("/dev/zero: not a regular file"), std::string::npos) << error;
+  EXPECT_NE(error.find("/dev/zero is a device, not a regular file"), std::string::npos) << error;
 }
 
 // Compressed data is inflated only as far as the index points, within the

@@ -47,7 +47,8 @@ TEST(TitleSource, ErrorsNameTheLine) {
        "line 1: attached file '/etc/hostname' is outside the source's directory"},
       {"@baggage x=../secret.txt\n", "line 1: attached file '../secret.txt' is outside"},
       {"@baggage x=sub/../../secret.txt\n", "line 1: attached file 'sub/../../secret.txt' is"},
-      {"@baggage x=.\n", "line 1: cannot read attached file '.': ./.: not a regular file"},
+      {"@baggage x=.\n",
+       "line 1: cannot read attached file '.': ./. is a directory, not a regular file"},
       {deepKeyword, "line 258: a keyword can lead at most to paragraph 255"},
   };
   for (const auto& c : cases) {
