@@ -89,13 +89,16 @@ const Loaded& loaded(const std::string& name) {
 
 const char* kTitles[] = {"freedict-eng-ces.m14", "freedict-ces-eng.m14", "synthetic-1m.m14"};
 
+// The whole FreeDict title build, as import-dictd -o does it: reading the
+// dictionary and compiling it with its full-text index.
 void BM_CompileFreedict(benchmark::State& state) {
-  const auto& d = freedict();
   const std::string out = kDataDir + "/bench-compile-" + std::to_string(getpid()) + ".m14";
   std::filesystem::create_directories(kDataDir);
   for (auto _ : state) {
+    oru::dictd::Dictionary d;
     std::string error;
-    if (oru::compileDictdTitle(d, out, error, {.replaceTitle = true}) != 0)
+    if (!oru::dictd::load(kIndex, kDict, d, error) ||
+        oru::compileDictdTitle(d, out, error, {.replaceTitle = true}) != 0)
       state.SkipWithError(error.c_str());
   }
   std::filesystem::remove(out);

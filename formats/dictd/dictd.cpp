@@ -547,6 +547,17 @@ std::string reduceHeadword(std::string_view headword) {
   const auto n = static_cast<int32_t>(headword.size());
   const auto* s = reinterpret_cast<const uint8_t*>(headword.data());
   while (i < n) {
+    if (s[i] < 0x80) {  // ASCII without asking ICU: the same answers, faster
+      const char c = static_cast<char>(s[i++]);
+      if (text::isAsciiSpace(static_cast<unsigned char>(c))) {
+        if (out.empty() || out.back() != ' ') out += ' ';
+      } else if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')) {
+        out += c;
+      } else if (c >= 'A' && c <= 'Z') {
+        out += static_cast<char>(c - 'A' + 'a');
+      }
+      continue;
+    }
     UChar32 c;
     U8_NEXT(s, i, n, c);
     if (c < 0) continue;

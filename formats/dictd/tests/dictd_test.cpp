@@ -109,6 +109,7 @@ TEST(DictdNumbers, ReduceHeadword) {
       {"A.D.", "ad"},
       {"Příliš ŽLUŤOUČKÝ", "příliš žluťoučký"},
       {"-", ""},
+      {"\tMix_ed-CASE  42\v!", " mixedcase 42 "},
   };
   for (const auto& [in, want] : cases) EXPECT_EQ(reduceHeadword(in), want) << in;
 }
