@@ -23,14 +23,14 @@ using testing::TempDir;
 
 // The sample title with a long topic appended (for scrolling, a jump to a
 // paragraph, and images named by the content).
-titlec::TitleSpec viewSpec(const std::string& imagePath) {
-  titlec::TitleSpec spec = testing::sampleSpec();
+titlec::TitleSource viewSource(const std::string& imagePath) {
+  titlec::TitleSource source = testing::sampleTitleSource();
   std::string body = "<b>long</b>";
   for (int i = 1; i <= 80; ++i) body += "<br>line " + std::to_string(i);
   body += "<br><img src=\"file://" + imagePath + "\"><img src=\"http://127.0.0.1:9/x.png\">end";
-  spec.topics.push_back({"long", body});
-  spec.topics[testing::kOrange].body += "<br>see <jump 6:40>line 40</jump> or <jump 4>kůň</jump>";
-  return spec;
+  source.topics.push_back({"long", body});
+  source.topics[testing::kOrange].body += "<br>see <jump 6:40>line 40</jump> or <jump 4>kůň</jump>";
+  return source;
 }
 constexpr int kLong = 6;
 
@@ -42,7 +42,7 @@ class TitleViewTest : public testing::WidgetTest {
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(QString::fromStdString(image_)));
-    path_ = testing::writeSample(*dir_, "view.m14", viewSpec(image_));
+    path_ = testing::writeSample(*dir_, "view.m14", viewSource(image_));
   }
   static void TearDownTestSuite() {
     delete dir_;
