@@ -1,0 +1,557 @@
+// frmMain: loading and unloading, the frame (controls, commands, layout),
+// the stored geometry and state, help and the about box.
+#include "mainwindow/frmmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QThread>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QWindow>
+
+#include "app/appdirs.h"
+#include "app/filename.h"
+#include "app/settings.h"
+#include "app/settings_catalog.h"
+#include "base/globalresult.h"
+#include "lang/languages.h"
+#include "library/history.h"
+#include "library/library.h"
+#include "library/ui/dictionary_tab_bar.h"
+#include "library/ui/fulltext_tree_view.h"
+#include "library/ui/history_list.h"
+#include "library/ui/index_grid_view.h"
+#include "library/ui/keyword_index_model.h"
+#include "library/ui/qstring_utf8.h"
+#include "library/ui/result_list.h"
+#include "library/ui/tab_pane.h"
+#include "mainwindow/about_box.h"
+#include "mainwindow/entry_views.h"
+#include "mainwindow/help_window.h"
+#include "mainwindow/main_layout.h"
+#include "mainwindow/message_boxes.h"
+#include "mainwindow/product.h"
+#include "mainwindow/twips.h"
+
+namespace oru::ui {
+
+namespace s = oru::settings;
+
+namespace {
+
+// Design sizes of the topic field on the second toolbar, in twips.
+constexpr int kTopicFieldWidthTwips = 3525;
+constexpr int kTopicFieldHeightTwips = 330;
+constexpr int kTopicFieldRoomTwips = 3650;
+// The window's size on a first run, in pixels.
+constexpr QSize kDesignSize(860, 600);
+
+// Marks a widget with its control name and its Czech accessible name.
+template <typename W>
+W* named(W* widget, const char* objectName, const QString& accessibleName) {
+  widget->setObjectName(QString::fromLatin1(objectName));
+  widget->setAccessibleName(accessibleName);
+  return widget;
+}
+
+}  // namespace
+
+frmMain::frmMain(QWidget* splash) : splash_(splash) {
+  messageBoxes_ = std::make_unique<MessageBoxes>(this);
+  messages_ = messageBoxes_.get();
+  setObjectName(QStringLiteral("frmMain"));
+  setAcceptDrops(true);
+  // The window never gets smaller than this (the frame refuses it).
+  setMinimumSize(kMinWidthPixels, kMinHeightPixels);
+  resize(kDesignSize);
+
+  // 1. Controls and the window's flags (cleared by their initialisers).
+  createControls();
+  // 2.-3. The library (SQLite needs no workspace, and the options are read
+  // from the settings where they are used).
+  library_ = std::make_unique<clsLibrary>();
+  // 4. Join the views.
+  library_->JoinViewers(titleDisplay_, richView_, tabDictionaries_, grdIndex_, treFulltext_);
+  library_->joinMainWindow(this);
+  // 5. The global result list and the history, joined to its list.
+  globalResult_ = std::make_unique<clsGlobalResult>();
+  history_ = std::make_unique<clsHistory>();
+  history_->joinListView(lstHistory_);
+  history_->joinMessageSink(messages_);
+  // 6. The language table.
+  languages_ = std::make_unique<clsLanguages>();
+  // 7. Scan the catalogue.
+  library_->Rescan(3);
+  // 8. Caption and status bar.
+  setWindowTitle(productName());
+  statusPanel1_->setText(productWithBuild());
+  // 9. Toolbars, list tabs, stored geometry and state.
+  makeToolbar();
+  makeTabListType();
+  restoreWindowStatus();
+  // 10. The title view: white, without a border.
+  titleDisplay_->setBackgroundColor(0xFFFFFF);
+  if (auto* frame = qobject_cast<QFrame*>(mViewWidget_)) frame->setFrameShape(QFrame::NoFrame);
+  // 11. An empty field and the index shown.
+  txtTopicName_->clear();
+  selectListTab(QStringLiteral("index"));
+  // 12. The splash window stays one second more, then goes.
+  removeSplash();
+  // 13. Activation of the application gives the field the focus.
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState st) {
+    if (st == Qt::ApplicationActive && !unloaded_) setTopicFocus();
+  });
+  // 14.
+  refreshToolbar();
+}
+
+frmMain::~frmMain() { unload(); }
+
+void frmMain::createControls() {
+  tbToolbar1_ =
+      named(new QToolBar(QStringLiteral("Příkazy"), this), "tbToolbar1", QStringLiteral("Příkazy"));
+  tbToolbar2_ = named(new QToolBar(QStringLiteral("Hledání a pohyb"), this), "tbToolbar2",
+                      QStringLiteral("Hledání a pohyb"));
+  for (QToolBar* bar : {tbToolbar1_, tbToolbar2_}) {
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    addToolBar(Qt::TopToolBarArea, bar);
+  }
+  insertToolBarBreak(tbToolbar2_);
+
+  txtTopicName_ = named(new QLineEdit(this), "txtTopicName", QStringLiteral("Hledané slovo"));
+  txtTopicName_->setPlaceholderText(QStringLiteral("Napište hledané slovo"));
+  txtTopicName_->setClearButtonEnabled(false);
+  txtTopicName_->installEventFilter(this);
+  txtTopicName_->setAcceptDrops(true);
+
+  area_ = new QWidget(this);
+  area_->setObjectName(QStringLiteral("mainArea"));
+  area_->installEventFilter(this);
+  setCentralWidget(area_);
+
+  dictionaryPane_ = new TabPane(area_);
+  dictionaryPane_->setObjectName(QStringLiteral("dictionaryPane"));
+  tabDictionaries_ =
+      named(new DictionaryTabBar(area_), "tabDictionaries", QStringLiteral("Slovníky"));
+  connect(tabDictionaries_, &DictionaryTabBar::tabChosen, this, &frmMain::dictionaryTabChosen);
+
+  tabListType_ = named(new QTabBar(area_), "tabListType", QStringLiteral("Seznamy"));
+  tabListType_->setExpanding(false);
+  tabListType_->setDrawBase(false);
+  connect(tabListType_, &QTabBar::currentChanged, this, &frmMain::listTabChanged);
+
+  indexModel_ = new KeywordIndexModel(this);
+  indexModel_->setFetch(
+      [this](int32_t n) { return library_ ? library_->getKeywordWithoutMove(n) : std::string(); });
+  grdIndex_ = named(new IndexGridView(indexModel_, area_), "grdIndex",
+                    QStringLiteral("Abecední seznam hesel"));
+  connect(grdIndex_, &IndexGridView::rowChosen, this, &frmMain::gridRowChosen);
+  lstHistory_ = named(new HistoryList(area_), "lstHistory", QStringLiteral("Historie hesel"));
+  connect(lstHistory_, &ResultList::rowChosen, this, [this](int row) { showHistoryItem(row); });
+  lstGlobal_ =
+      named(new ResultList(area_), "lstGlobal", QStringLiteral("Výsledky globálního prohledávání"));
+  connect(lstGlobal_, &ResultList::rowChosen, this, [this](int row) { showGlobalResult(row); });
+  treFulltext_ = named(new FulltextTreeView(area_), "treFulltext",
+                       QStringLiteral("Výsledky fulltextového prohledávání"));
+  connect(treFulltext_, &FulltextTreeView::nodeChosen, this,
+          [this](const QString& key, const QString& text) {
+            if (library_) library_->fullTextGotoTreeNode(fromQ(key), fromQ(text), false);
+          });
+  for (QWidget* list : {static_cast<QWidget*>(grdIndex_), static_cast<QWidget*>(lstHistory_),
+                        static_cast<QWidget*>(lstGlobal_), static_cast<QWidget*>(treFulltext_)})
+    list->installEventFilter(this);
+
+  picMViewBorder_ = named(new QFrame(area_), "picMViewBorder", QStringLiteral("Rámeček hesla"));
+  picMViewBorder_->setFrameShape(QFrame::StyledPanel);
+  picMViewBorder_->setFrameShadow(QFrame::Sunken);
+  const EntryViews views = createEntryViews(area_);
+  mViewWidget_ = views.titleWidget;
+  titleDisplay_ = views.title;
+  rtfViewWidget_ = views.richWidget;
+  richView_ = views.rich;
+  mViewWidget_->setAccessibleName(QStringLiteral("Heslo slovníku"));
+  rtfViewWidget_->setAccessibleName(QStringLiteral("Heslo uživatelského slovníku"));
+  mViewWidget_->installEventFilter(this);
+  rtfViewWidget_->installEventFilter(this);
+  titleDisplay_->setHotspotHandler([this](int kind) { hotspotClicked(kind); });
+  titleDisplay_->setNotifyHandler([this] { refreshTbSelection(); });
+
+  statusBar()->setObjectName(QStringLiteral("sbMain"));
+  statusBar()->setAccessibleName(QStringLiteral("Stavový řádek"));
+  statusPanel1_ = new QLabel(this);
+  statusPanel1_->setObjectName(QStringLiteral("sbMainPanel1"));
+  statusBar()->addWidget(statusPanel1_);
+
+  createCommands();
+}
+
+void frmMain::createCommands() {
+  const auto make = [this](const char* name, const QString& text, const QString& toolTip = {}) {
+    auto* a = new QAction(text, this);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!toolTip.isEmpty()) a->setToolTip(toolTip);
+    a->installEventFilter(this);  // notes a trigger by the shortcut (see eventFilter)
+    return a;
+  };
+  QStyle* st = style();
+
+  QAction* legend = make("menuFileLegend", QStringLiteral("&Legenda ke slovníku"),
+                         QStringLiteral("Legenda ke slovníku"));
+  legend->setIcon(st->standardIcon(QStyle::SP_FileDialogInfoView));
+  connect(legend, &QAction::triggered, this, &frmMain::showLegend);
+  QAction* closeAction = make("menuFileClose", QStringLiteral("&Ukončení programu"));
+  connect(closeAction, &QAction::triggered, this, &QWidget::close);
+
+  struct Nav {
+    const char* menu;
+    const char* key;
+    const char* text;
+    const char* tip;
+    QStyle::StandardPixmap icon;
+  };
+  const Nav nav[] = {
+      {"menuSearchGlobal", "GlobalSearch", "&Globální hledání",
+       "Hledání ve skupině slovníků (také +Ctrl)", QStyle::SP_FileDialogContentsView},
+      {"menuSearchFulltext", "FulltextSearch", "Fulltextové hledání",
+       "Fulltextové hledání (také +Shift, +Ctrl)", QStyle::SP_FileDialogDetailedView},
+      {"menuTopicGoBack", "GoBack", "Historie zpět", "Zpět", QStyle::SP_ArrowBack},
+      {"menuTopicGoForward", "GoForward", "Historie vpřed", "Vpřed", QStyle::SP_ArrowForward},
+      {"menuTopicGoFirst", "GoFirst", "Skok na 1. heslo", "První heslo",
+       QStyle::SP_MediaSkipBackward},
+      {"menuTopicGoPrev", "GoPrev", "Skok na předchozí heslo", "Předchozí heslo",
+       QStyle::SP_MediaSeekBackward},
+      {"menuTopicGoNext", "GoNext", "Skok na další heslo", "Další heslo",
+       QStyle::SP_MediaSeekForward},
+      {"menuTopicGoLast", "GoLast", "Skok na poslední heslo", "Poslední heslo",
+       QStyle::SP_MediaSkipForward},
+  };
+  for (const Nav& n : nav) {
+    QAction* a = make(n.menu, QString::fromUtf8(n.text), QString::fromUtf8(n.tip));
+    a->setIcon(st->standardIcon(n.icon));
+    a->setData(QString::fromLatin1(n.key));
+    const QString key = QString::fromLatin1(n.key);
+    connect(a, &QAction::triggered, this,
+            [this, a, key] { doTB2Command(key, keyboardModifiersFor(a)); });
+  }
+  command(QStringLiteral("menuSearchGlobal"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  command(QStringLiteral("menuSearchFulltext"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  QAction* globalLang =
+      make("menuSearchGlobalLang", QStringLiteral("G&lobální hledání (jazykově)"));
+  connect(globalLang, &QAction::triggered, this,
+          [this, globalLang] { runGlobalSearch(1, keyboardModifiersFor(globalLang)); });
+  QAction* fullLang =
+      make("menuSearchFulltextLang", QStringLiteral("F&ulltextové hledání (jazykově)"));
+  connect(fullLang, &QAction::triggered, this,
+          [this, fullLang] { runFulltextSearch(1, keyboardModifiersFor(fullLang)); });
+  QAction* fullOptions =
+      make("menuSearchFulltextOptions", QStringLiteral("Fulltextové hledání (&volby)"));
+  connect(fullOptions, &QAction::triggered, this,
+          [this, fullOptions] { runFulltextSearch(2, keyboardModifiersFor(fullOptions)); });
+
+  QAction* help = make("menuHelpContents", QStringLiteral("Pomoc"));
+  help->setShortcut(QKeySequence::HelpContents);
+  help->setShortcutContext(Qt::ApplicationShortcut);
+  connect(help, &QAction::triggered, this, &frmMain::showHelp);
+  QAction* about = make("menuHelpAbout", QStringLiteral("Informace o programu"));
+  connect(about, &QAction::triggered, this, &frmMain::showAbout);
+
+  // The menus of these commands.
+  QMenuBar* bar = menuBar();
+  QMenu* file = bar->addMenu(QStringLiteral("&Soubor"));
+  file->setObjectName(QStringLiteral("menuFile"));
+  file->addAction(legend);
+  file->addSeparator();
+  file->addAction(closeAction);
+  QMenu* search = bar->addMenu(QStringLiteral("&Hesla"));
+  search->setObjectName(QStringLiteral("menuSearch"));
+  for (const char* name :
+       {"menuTopicGoFirst", "menuTopicGoPrev", "menuTopicGoNext", "menuTopicGoLast", "-",
+        "menuTopicGoBack", "menuTopicGoForward", "-", "menuSearchGlobal", "menuSearchGlobalLang",
+        "menuSearchFulltext", "menuSearchFulltextLang", "menuSearchFulltextOptions"}) {
+    if (name[0] == '-')
+      search->addSeparator();
+    else
+      search->addAction(command(QString::fromLatin1(name)));
+  }
+  QMenu* helpMenu = bar->addMenu(QStringLiteral("&Nápověda"));
+  helpMenu->setObjectName(QStringLiteral("menuHelp"));
+  helpMenu->addAction(help);
+  helpMenu->addSeparator();
+  helpMenu->addAction(about);
+}
+
+QAction* frmMain::command(const QString& name) const {
+  return findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void frmMain::makeToolbar() {
+  // The second toolbar: the topic field in its room at the left edge, then
+  // the search and navigation buttons. Each button is named by its key.
+  const double d = dpi();
+  tbToolbar2_->clear();
+  auto* room = new QWidget(tbToolbar2_);
+  room->setObjectName(QStringLiteral("topicFieldRoom"));
+  room->setFixedWidth(twipsToPixels(kTopicFieldRoomTwips, d));
+  txtTopicName_->setParent(room);
+  txtTopicName_->setGeometry(
+      0, 0, twipsToPixels(kTopicFieldWidthTwips, d),
+      std::max(twipsToPixels(kTopicFieldHeightTwips, d), txtTopicName_->sizeHint().height()));
+  room->setFixedHeight(txtTopicName_->height());
+  txtTopicName_->show();
+  tbToolbar2_->addWidget(room);
+  const auto button = [this](QToolBar* bar, const char* menuName) {
+    QAction* a = command(QString::fromLatin1(menuName));
+    bar->addAction(a);
+    if (QWidget* w = bar->widgetForAction(a)) {
+      w->setObjectName(a->data().toString());
+      w->setAccessibleName(a->toolTip());
+    }
+  };
+  button(tbToolbar2_, "menuSearchGlobal");
+  button(tbToolbar2_, "menuSearchFulltext");
+  tbToolbar2_->addSeparator();
+  button(tbToolbar2_, "menuTopicGoBack");
+  button(tbToolbar2_, "menuTopicGoForward");
+  tbToolbar2_->addSeparator();
+  for (const char* name :
+       {"menuTopicGoFirst", "menuTopicGoPrev", "menuTopicGoNext", "menuTopicGoLast"})
+    button(tbToolbar2_, name);
+
+  // The first toolbar: the commands built so far.
+  tbToolbar1_->clear();
+  QAction* legend = command(QStringLiteral("menuFileLegend"));
+  legend->setData(QStringLiteral("dictHelp"));
+  button(tbToolbar1_, "menuFileLegend");
+}
+
+Qt::KeyboardModifiers frmMain::keyboardModifiersFor(QAction* a) {
+  Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+  if (shortcutTrigger_ == a) {
+    if (!a->shortcut().isEmpty()) mods &= ~a->shortcut()[0].keyboardModifiers();
+    shortcutTrigger_ = nullptr;
+  }
+  return mods;
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txtTopicName_)
+    return topicFieldEvent(event) || QMainWindow::eventFilter(watched, event);
+  if (watched == area_ && event->type() == QEvent::Resize) {
+    placeChildren();
+  } else if (event->type() == QEvent::Shortcut) {
+    if (auto* a = qobject_cast<QAction*>(watched)) shortcutTrigger_ = a;
+  } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    refreshTbSelection();  // the lists and the views
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Geometry and state ------------------------------------------------
+
+double frmMain::dpi() const {
+  const double d = logicalDpiY();
+  return d > 0 ? d : 96.0;
+}
+
+void frmMain::restoreWindowStatus() {
+  const StoredGeometry g = readStoredGeometry();
+  if (g.hasRect()) {
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) screens.append(screen->geometry());
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect r = placeStoredRect(
+        g, dpi(), screens, primary ? primary->availableGeometry() : QRect(), minimumSize());
+    move(r.topLeft());
+    resize(r.size());
+  }
+  if (g.mode == QLatin1String("normal"))
+    setWindowState(Qt::WindowNoState);
+  else if (g.mode == QLatin1String("minimized"))
+    setWindowState(Qt::WindowMinimized);
+  else if (g.mode == QLatin1String("maximized"))
+    setWindowState(Qt::WindowMaximized);
+  if (g.mode == QLatin1String("normal") || g.mode == QLatin1String("maximized"))
+    lastWindowState_ = windowState().testFlag(Qt::WindowMaximized) ? 2 : 0;
+  sizeRestored_ = true;
+}
+
+void frmMain::saveSizeStatus() {
+  if (!sizeRestored_) return;
+  const Qt::WindowStates st = windowState();
+  QString mode;
+  std::optional<QRect> rect;
+  if (st.testFlag(Qt::WindowMinimized)) {
+    mode = QStringLiteral("minimized");
+  } else if (st.testFlag(Qt::WindowMaximized)) {
+    mode = QStringLiteral("maximized");
+  } else if (!st.testFlag(Qt::WindowFullScreen)) {
+    mode = QStringLiteral("normal");
+    rect = QRect(pos(), size());
+  }
+  geometryWriter_.write(rect, dpi(), mode);
+}
+
+void frmMain::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  saveSizeStatus();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  saveSizeStatus();
+  if (isMinimized()) return;  // hiding into the tray belongs to the tray icon
+  lastWindowState_ = isMaximized() ? 2 : 0;
+}
+
+void frmMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    saveSizeStatus();
+    if (!isMinimized()) lastWindowState_ = isMaximized() ? 2 : 0;
+  }
+}
+
+bool frmMain::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && !activatedOnce_) firstActivation();
+  return QMainWindow::event(event);
+}
+
+void frmMain::firstActivation() {
+  activatedOnce_ = true;
+  // The on-top mode and the tray icon of a background start belong to the
+  // clipboard watch and the tray.
+  if (!readFlag(s::kRunOruInBackground)) setTopicFocus();
+}
+
+void frmMain::placeChildren() {
+  MainLayoutInput in;
+  in.area = area_->size();
+  in.dpi = dpi();
+  const int minBar = fontMetrics().height() + 12;
+  in.dictTabsBar = std::max(tabDictionaries_->sizeHint().height(), minBar);
+  in.listTabsBar = std::max(tabListType_->sizeHint().height(), minBar - 4);
+  const MainLayout l = computeMainLayout(in);
+  tabDictionaries_->setGeometry(l.tabDictionariesBar);
+  // The pane starts under the tab bar, overlapping it by the frame's width
+  // as a tab widget's page does.
+  const int overlap = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, tabDictionaries_);
+  dictionaryPane_->setGeometry(
+      l.tabDictionaries.adjusted(0, l.tabDictionariesBar.height() - std::max(0, overlap), 0, 0));
+  tabListType_->setGeometry(l.tabListTypeBar);
+  lstHistory_->setGeometry(l.lists);
+  lstGlobal_->setGeometry(l.lists);
+  treFulltext_->setGeometry(l.lists);
+  grdIndex_->setGeometry(l.grdIndex);
+  picMViewBorder_->setGeometry(l.picMViewBorder);
+  mViewWidget_->setGeometry(l.mView);
+  rtfViewWidget_->setGeometry(l.rtfView);
+  tabDictionaries_->raise();
+  rtfViewWidget_->raise();
+}
+
+void frmMain::setTopicFocus() {
+  if (isMinimized() || !txtTopicName_) return;
+  txtTopicName_->setFocus(Qt::OtherFocusReason);
+  txtTopicName_->selectAll();
+}
+
+void frmMain::removeSplash() {
+  if (!splash_) return;
+  // Ten pauses of 100 ms, the splash window repainting meanwhile.
+  for (int i = 0; i < 10 && splash_; ++i) {
+    QThread::msleep(100);
+    QCoreApplication::processEvents();
+  }
+  if (splash_) {
+    splash_->close();
+    splash_->deleteLater();
+  }
+  splash_ = nullptr;
+}
+
+// ---- Unloading ------------------------------------------------------------
+
+void frmMain::unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  // The index must not ask a library that is going away.
+  indexModel_->setFetch({});
+  indexModel_->reset(0);
+  // 1. Release the objects; the library stores every position, the last
+  // dictionary and its directories.
+  languages_.reset();
+  history_.reset();
+  globalResult_.reset();
+  library_.reset();
+  // 2. (The tray icon is removed by its owner.)
+  // 3. The geometry, for the last time.
+  saveSizeStatus();
+  sizeRestored_ = false;
+  // 5.-6. The program's path and version, for other programs.
+  const std::string app = appPath();
+  if (!app.empty()) regWriteString(s::kAppPath.section, s::kAppPath.name, app);
+  regWriteString(s::kVersion.section, s::kVersion.name, versionSetting().toStdString());
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  unload();
+  event->accept();
+  if (helpWindow_) helpWindow_->close();
+  // The program ends with its main window, visible or not.
+  QCoreApplication::quit();
+}
+
+// ---- Help and information -------------------------------------------------
+
+void frmMain::showHelp() {
+  if (!helpWindow_) helpWindow_ = new HelpWindow();  // no owner window, deletes itself
+  helpWindow_->showHome();
+}
+
+std::string frmMain::legendPath() const {
+  if (!library_) return {};
+  const int i = library_->getIndex("");
+  if (i < 0) return {};
+  const std::string base = removeFileExt(library_->GetPath(i));
+  for (const char* ext : {".html", ".htm", ".chm"}) {
+    if (fileExists(base + ext)) return base + ext;
+  }
+  return {};
+}
+
+void frmMain::showLegend() {
+  const std::string path = legendPath();
+  if (path.empty()) return;
+  QDesktopServices::openUrl(QUrl::fromLocalFile(toQ(path)));
+}
+
+void frmMain::showAbout() {
+  AboutBox box(this);
+  box.exec();
+}
+
+void frmMain::setMessages(WindowMessages* messages) {
+  messages_ = messages ? messages : messageBoxes_.get();
+  if (history_) history_->joinMessageSink(messages_);
+}
+
+WindowMessages& frmMain::messages() { return *messages_; }
+
+}  // namespace oru::ui

@@ -1,0 +1,12 @@
+// Main: the program's start. One copy per user (a second one ends at once
+// with exit code 0, showing nothing); only the interface language "CZ"; the
+// splash window unless switched off; the main window, minimized and hidden
+// for a background start. The program then lives as long as the main window.
+#pragma once
+
+namespace oru::ui {
+
+// Returns the process's exit code.
+int Main(int argc, char** argv);
+
+}  // namespace oru::ui
