@@ -447,6 +447,7 @@ void frmMain::placeChildren() {
   const int minBar = fontMetrics().height() + 12;
   in.dictTabsBar = std::max(tabDictionaries_->sizeHint().height(), minBar);
   in.listTabsBar = std::max(tabListType_->sizeHint().height(), minBar - 4);
+  in.listTabsWidth = tabListType_->sizeHint().width();
   const MainLayout l = computeMainLayout(in);
   tabDictionaries_->setGeometry(l.tabDictionariesBar);
   // The pane starts under the tab bar, overlapping it by the frame's width

@@ -24,8 +24,9 @@ MainLayout computeMainLayout(const MainLayoutInput& in) {
   const int bodyBottom = l.tabDictionaries.y() + l.tabDictionaries.height() - margin;
 
   // The views: the tabs' width less the list pane, below the tab bar.
-  const int viewsLeft = l.tabDictionaries.x() + px(kListPaneTwips) - margin;
-  const int viewsWidth = l.tabDictionaries.width() - px(kListPaneTwips);
+  const int listPane = std::max(px(kListPaneTwips), in.listTabsWidth + 3 * margin);
+  const int viewsLeft = l.tabDictionaries.x() + listPane - margin;
+  const int viewsWidth = l.tabDictionaries.width() - listPane;
   l.rtfView = sized(viewsLeft, bodyTop, viewsWidth, bodyBottom - bodyTop);
   l.picMViewBorder = sized(l.rtfView.x(), l.rtfView.y(), l.rtfView.width() - px(kBorderShrinkTwips),
                            l.rtfView.height() - px(kBorderShrinkTwips));

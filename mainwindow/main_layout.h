@@ -2,7 +2,8 @@
 // part of the window below the toolbars and above the status bar. The
 // dictionary tabs frame everything; inside them the list pane keeps its
 // design width on the left (the list tabs above the four lists, the keyword
-// index set in by a hair), and the entry views take the rest. Sizes are the
+// index set in by a hair) or, where the style's font is larger than the
+// design's, the width its four tabs need; the entry views take the rest. Sizes are the
 // window's design sizes in twips at the screen's resolution; the heights of
 // the two tab headers come from the style.
 #pragma once
@@ -13,10 +14,11 @@
 namespace oru::ui {
 
 struct MainLayoutInput {
-  QSize area;            // the working area in pixels
-  double dpi = 96;       // the screen's logical resolution
-  int dictTabsBar = 32;  // height of the dictionary tab bar, pixels
-  int listTabsBar = 28;  // height of the list tab bar, pixels
+  QSize area;             // the working area in pixels
+  double dpi = 96;        // the screen's logical resolution
+  int dictTabsBar = 32;   // height of the dictionary tab bar, pixels
+  int listTabsBar = 28;   // height of the list tab bar, pixels
+  int listTabsWidth = 0;  // width the list tabs need, pixels (the pane grows to it)
 };
 
 struct MainLayout {

@@ -11,10 +11,10 @@ QString productWithBuild() {
 }
 
 QString versionSetting() {
-  return QStringLiteral("%1.%20 %3")
-      .arg(ORU_VERSION_MAJOR)
-      .arg(ORU_VERSION_MINOR)
-      .arg(ORU_VERSION_BUILD);
+  // Built in pieces: "%20" would read as the twentieth placeholder.
+  return QString::number(ORU_VERSION_MAJOR) + QLatin1Char('.') +
+         QString::number(ORU_VERSION_MINOR) + QStringLiteral("0 ") +
+         QString::number(ORU_VERSION_BUILD);
 }
 
 }  // namespace oru::ui

@@ -59,7 +59,12 @@ void IndexGridView::setCurrentRow(int32_t n) {
     const QModelIndex index = model_->index(n, 0);
     selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollTo(index, QAbstractItemView::EnsureVisible);
+    // A row outside the middle half of the view comes to the middle, with
+    // its neighbours around it.
+    const QRect shown = visualRect(index);
+    const int h = viewport()->height();
+    if (shown.isEmpty() || shown.top() < h / 4 || shown.bottom() > h - h / 4)
+      scrollTo(index, QAbstractItemView::PositionAtCenter);
   }
   programmatic_ = false;
 }
