@@ -1,1 +1,142 @@
+#!/bin/sh
+# The program as a user meets it, under an X server of its own (xvfb-run):
+# typing moves the entry while the field keeps the typed text, a second copy
+# ends at once with exit code 0, SIGTERM stores the state as closing does, a
+# crashed copy's lock is taken over, and a language other than CZ is refused.
+# Usage: e2e_test.sh PATH-TO-oru6 PATH-TO-oru6-tool
+set -eu
+oru6=$1
+tool=$2
 
+if [ -z "${ORU_E2E_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" env ORU_E2E_DISPLAY=1 sh "$0" "$@"
+fi
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+work=$(mktemp -d "${TMPDIR:-/tmp}/oru-e2e-XXXXXX")
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/oru6/books" "$XDG_CONFIG_HOME/oru6"
+chmod 700 "$XDG_RUNTIME_DIR"
+settings="$XDG_CONFIG_HOME/oru6/settings.reg"
+
+# A small English title: keywords in order apple, banana, cherry, horse,
+# house, housing, orange (house is entry 4).
+cat > "$work/words.txt" <<'SRC'
+@info title=Slova
+@info shorttitle=Slova
+@info source=English
+@info dest=Czech
+@topic apple
+jablko
+@keyword apple
+@topic banana
+banán
+@keyword banana
+@topic cherry
+třešeň
+@keyword cherry
+@topic horse
+kůň
+@keyword horse
+@topic house
+dům
+@keyword house
+@topic housing
+bydlení
+@keyword housing
+@topic orange
+pomeranč
+@keyword orange
+SRC
+"$tool" build-title "$work/words.txt" -o "$XDG_DATA_HOME/oru6/books/words.m14" >/dev/null 2>&1 ||
+  fail "cannot build the test title"
+
+# The value NAME of the section whose header ends with SECTION.
+value() {
+  awk -v sect="$1]" -v name="\"$2\"" '
+    /^\[/ { inside = (length($0) >= length(sect) && substr($0, length($0) - length(sect) + 1) == sect) }
+    inside && index($0, name "=") == 1 { print substr($0, length(name) + 2) }' "$settings"
+}
+start() {
+  "$oru6" >"$work/oru6.log" 2>&1 &
+  pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Oru 6\.0$' | head -1) ||
+    fail "no main window appeared"
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  sleep 0.5
+}
+stop() {  # SIGTERM, as at the end of the desktop session
+  kill -TERM "$pid"
+  rc=0
+  wait "$pid" || rc=$?
+  pid=""
+  [ "$rc" = 0 ] || fail "SIGTERM ended the program with code $rc"
+}
+field() {  # the topic field's text, through the clipboard
+  xdotool key --clearmodifiers Return ctrl+c
+  sleep 0.3
+  xclip -o -selection clipboard
+}
+
+start
+# Typing follows the index key by key; a word with no exact keyword keeps
+# the typed text.
+xdotool type --delay 120 housx
+sleep 0.5
+[ "$(field)" = housx ] || fail "the field shows '$(field)', not the typed housx"
+
+# A second copy ends at once with code 0 and shows nothing.
+before=$(xdotool search --name '^Oru 6\.0$' | wc -l)
+rc=0
+timeout 10 "$oru6" >/dev/null 2>&1 || rc=$?
+[ "$rc" = 0 ] || fail "a second copy ended with code $rc"
+after=$(xdotool search --name '^Oru 6\.0$' | wc -l)
+[ "$before" = "$after" ] || fail "a second copy showed a window"
+
+# Moving the window is stored at once; SIGTERM stores the rest.
+xdotool windowmove --sync "$wid" 33 44
+sleep 0.5
+stop
+[ "$(value 'Dictionaries\words.m14\Position' topicNo)" = "dword:00000004" ] ||
+  fail "the entry shown was not house: $(value 'Dictionaries\words.m14\Position' topicNo)"
+[ "$(value 'Status' lastDict)" = '"words.m14"' ] || fail "lastDict not stored"
+[ "$(value 'Status\Window' left)" = "dword:000001ef" ] ||  # 33 px = 495 twips at 96 dpi
+  fail "left not stored: $(value 'Status\Window' left)"
+[ "$(value 'Status\Window' mode)" = '"normal"' ] || fail "mode not stored"
+[ "$(value 'Status' version)" = '"6.00 17"' ] || fail "version: $(value 'Status' version)"
+[ -n "$(value 'Status\Directories' app)" ] || fail "app path not stored"
+
+# The next run comes back where the last one was, entry and window alike.
+start
+geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p')
+[ "$geometry" = "33,44" ] || fail "the window came back at $geometry"
+# A copy killed outright leaves its lock behind; the next one takes it over.
+kill -9 "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+[ -e "$XDG_RUNTIME_DIR/oru6.lock" ] || fail "no lock file was left behind"
+start
+stop
+
+# Any language code but CZ (case counts) is refused with a message.
+sed -i 's/^\("lastDict"=.*\)$/\1\n"language"="cz"/' "$settings"
+"$oru6" >/dev/null 2>&1 &
+pid=$!
+timeout 20 xdotool search --sync --onlyvisible --name '^Error$' >/dev/null ||
+  fail "no message for an unsupported language"
+xdotool search --name '^Oru 6\.0$' >/dev/null 2>&1 && fail "the main window opened"
+xdotool key --clearmodifiers Return
+rc=0
+wait "$pid" || rc=$?
+pid=""
+[ "$rc" = 1 ] || fail "an unsupported language ended with code $rc"
+echo "e2e test passed"

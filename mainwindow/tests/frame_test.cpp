@@ -1,12 +1,18 @@
 // The frame: what loading shows, the layout rules, the stored geometry and
 // state, unloading.
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTextBrowser>
 
 #include "app/appdirs.h"
 #include "app/settings.h"
 #include "app/settings_catalog.h"
+#include "mainwindow/about_box.h"
+#include "mainwindow/help_window.h"
 #include "mainwindow/main_layout.h"
+#include "mainwindow/progress_window.h"
 #include "mainwindow/tests/window_fixture.h"
 #include "mainwindow/window_geometry.h"
 
@@ -199,6 +205,49 @@ TEST_F(Frame, UnloadingStoresPositionsPathAndVersion) {
   // Events after the unload find nothing to do.
   type("x");
   w().doTB2Command("gonext", Qt::NoModifier);
+}
+
+TEST_F(Frame, F1OpensTheCzechHelpInAWindowOfItsOwn) {
+  open();
+  QTest::keyClick(field(), Qt::Key_F1);
+  HelpWindow* help = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* h = qobject_cast<HelpWindow*>(top)) help = h;
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->parentWidget(), nullptr);  // no owner window
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_TRUE(help->browser()->toPlainText().contains(QStringLiteral("Hledání slova")));
+  // "Pomoc" shows the same window again rather than a second one.
+  w().command("menuHelpContents")->trigger();
+  int helpWindows = 0;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    helpWindows += qobject_cast<HelpWindow*>(top) != nullptr && top->isVisible();
+  EXPECT_EQ(helpWindows, 1);
+  w().close();  // closing the program closes its help
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_EQ(qobject_cast<HelpWindow*>(top), nullptr);
+}
+
+TEST(AboutBox, ShowsTheProductAndClosesWithOK) {
+  AboutBox box;
+  EXPECT_EQ(box.windowTitle(), "Informace o programu");
+  EXPECT_EQ(box.findChild<QLabel*>("lblTitle")->text(), "Oru 6.0");
+  EXPECT_EQ(box.findChild<QLabel*>("lblVersion")->text(), "Verze Oru 6.0 (build 17)");
+  box.show();
+  QTest::mouseClick(box.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+  EXPECT_FALSE(box.isVisible());
+  EXPECT_EQ(box.result(), QDialog::Accepted);
+}
+
+TEST(ProgressWindow, KeepsItsValueAndTheCancelFlag) {
+  frmProgress progress;
+  progress.setRange(0, 10);
+  progress.setValue(4);
+  EXPECT_EQ(progress.findChild<QProgressBar*>("ProgressBar1")->value(), 4);
+  EXPECT_FALSE(progress.cancelled());
+  QTest::mouseClick(progress.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  EXPECT_TRUE(progress.cancelled());
 }
 
 }  // namespace
