@@ -70,9 +70,9 @@ W* named(W* widget, const char* objectName, const QString& accessibleName) {
 
 }  // namespace
 
-frmMain::frmMain(QWidget* splash) : splash_(splash) {
+frmMain::frmMain(QWidget* splash, WindowMessages* messages) : splash_(splash) {
   messageBoxes_ = std::make_unique<MessageBoxes>(this);
-  messages_ = messageBoxes_.get();
+  messages_ = messages ? messages : messageBoxes_.get();
   setObjectName(QStringLiteral("frmMain"));
   setAcceptDrops(true);
   // The window never gets smaller than this (the frame refuses it).
@@ -87,6 +87,7 @@ frmMain::frmMain(QWidget* splash) : splash_(splash) {
   // 4. Join the views.
   library_->JoinViewers(titleDisplay_, richView_, tabDictionaries_, grdIndex_, treFulltext_);
   library_->joinMainWindow(this);
+  library_->joinMessageSink(messages_);
   // 5. The global result list and the history, joined to its list.
   globalResult_ = std::make_unique<clsGlobalResult>();
   history_ = std::make_unique<clsHistory>();
@@ -551,6 +552,7 @@ void frmMain::showAbout() {
 void frmMain::setMessages(WindowMessages* messages) {
   messages_ = messages ? messages : messageBoxes_.get();
   if (history_) history_->joinMessageSink(messages_);
+  if (library_) library_->joinMessageSink(messages_);
 }
 
 WindowMessages& frmMain::messages() { return *messages_; }

@@ -52,8 +52,9 @@ class frmMain : public QMainWindow, public MainWindowCallbacks {
   // to them, scans the catalogue, builds the toolbar and the list tabs,
   // restores the stored geometry and state (not shown yet). splash: the
   // start-up's splash window or null; when there is one, loading waits one
-  // second at its end and then closes it.
-  explicit frmMain(QWidget* splash = nullptr);
+  // second at its end and then closes it. messages: where the window's and
+  // the core's messages go (not owned); null shows them in message boxes.
+  explicit frmMain(QWidget* splash = nullptr, WindowMessages* messages = nullptr);
   ~frmMain() override;
 
   // ---- MainWindowCallbacks ----

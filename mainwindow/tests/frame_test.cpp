@@ -50,6 +50,18 @@ TEST_F(Frame, LoadsWithCaptionStatusAndNamedControls) {
   EXPECT_FALSE(w().command("menuFileLegend")->isEnabled());
 }
 
+TEST_F(Frame, TheLibrarysMessagesReachTheUser) {
+  const std::string bad = root_->books() + "/broken.m14";
+  std::FILE* f = std::fopen(bad.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("not a title", f);
+  std::fclose(f);
+  open();
+  ASSERT_EQ(messages_.errors.size(), 1u);
+  EXPECT_NE(messages_.errors[0].find("broken.m14"), std::string::npos) << messages_.errors[0];
+  EXPECT_EQ(lib().count(), 2);
+}
+
 TEST_F(Frame, TheLegendIsEnabledForADictionaryWithItsHelpFile) {
   const std::string legend = root_->books() + "/fruit.html";
   std::FILE* f = std::fopen(legend.c_str(), "w");

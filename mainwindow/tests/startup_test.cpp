@@ -55,7 +55,7 @@ TEST_F(Splash, StaysOneSecondMoreAndIsThenRemoved) {
   splash->show();
   QElapsedTimer timer;
   timer.start();
-  frmMain window(splash);
+  frmMain window(splash, &messages_);
   EXPECT_GE(timer.elapsed(), 1000);
   QApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -65,7 +65,7 @@ TEST_F(Splash, StaysOneSecondMoreAndIsThenRemoved) {
 TEST_F(Splash, WithoutASplashLoadingDoesNotWait) {
   QElapsedTimer timer;
   timer.start();
-  frmMain window;
+  frmMain window(nullptr, &messages_);
   EXPECT_LT(timer.elapsed(), 900);
 }
 

@@ -50,8 +50,7 @@ class WindowTest : public ::testing::Test {
   // Loads a new window (dropping the one before, which unloads it).
   frmMain& open(bool show = true) {
     window_.reset();
-    window_ = std::make_unique<frmMain>();
-    window_->setMessages(&messages_);
+    window_ = std::make_unique<frmMain>(nullptr, &messages_);
     if (show) {
       window_->show();
       QApplication::setActiveWindow(window_.get());
