@@ -118,6 +118,7 @@ frmMain::frmMain(QWidget* splash, WindowMessages* messages) : splash_(splash) {
   });
   // 14.
   refreshToolbar();
+  showCatalogueHint();
 }
 
 frmMain::~frmMain() { unload(); }
@@ -193,6 +194,13 @@ void frmMain::createControls() {
   rtfViewWidget_->installEventFilter(this);
   titleDisplay_->setHotspotHandler([this](int kind) { hotspotClicked(kind); });
   titleDisplay_->setNotifyHandler([this] { refreshTbSelection(); });
+
+  lblNoDictionaries_ = named(new QLabel(area_), "lblNoDictionaries",
+                             QStringLiteral("Žádný slovník není nainstalován"));
+  lblNoDictionaries_->setAlignment(Qt::AlignCenter);
+  lblNoDictionaries_->setWordWrap(true);
+  lblNoDictionaries_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lblNoDictionaries_->hide();
 
   statusBar()->setObjectName(QStringLiteral("sbMain"));
   statusBar()->setAccessibleName(QStringLiteral("Stavový řádek"));
@@ -464,8 +472,10 @@ void frmMain::placeChildren() {
   picMViewBorder_->setGeometry(l.picMViewBorder);
   mViewWidget_->setGeometry(l.mView);
   rtfViewWidget_->setGeometry(l.rtfView);
+  lblNoDictionaries_->setGeometry(l.rtfView.adjusted(24, 24, -24, -24));
   tabDictionaries_->raise();
   rtfViewWidget_->raise();
+  lblNoDictionaries_->raise();
 }
 
 void frmMain::setTopicFocus() {
@@ -486,6 +496,17 @@ void frmMain::removeSplash() {
     splash_->deleteLater();
   }
   splash_ = nullptr;
+}
+
+void frmMain::showCatalogueHint() {
+  const bool empty = library_ && library_->count() == 0;
+  if (empty) {
+    lblNoDictionaries_->setText(
+        QStringLiteral("<p><b>Žádný slovník není nainstalován.</b></p>"
+                       "<p>Slovníky (soubory .m14 a .mdb) patří do adresáře<br>%1</p>")
+            .arg(toQ(library_->getLocalPath()).toHtmlEscaped()));
+  }
+  lblNoDictionaries_->setVisible(empty);
 }
 
 // ---- Unloading ------------------------------------------------------------

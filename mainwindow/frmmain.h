@@ -162,6 +162,7 @@ class frmMain : public QMainWindow, public MainWindowCallbacks {
   // shortcut when the shortcut gave it (Ctrl+G is not "Ctrl held").
   Qt::KeyboardModifiers keyboardModifiersFor(QAction* a);
   std::string legendPath() const;
+  void showCatalogueHint();
   WindowMessages& messages();
   // frmmain_index.cpp
   void gridRowChosen(int row);
@@ -200,6 +201,7 @@ class frmMain : public QMainWindow, public MainWindowCallbacks {
   QWidget* rtfViewWidget_ = nullptr;
   RichView* richView_ = nullptr;
   QLabel* statusPanel1_ = nullptr;
+  QLabel* lblNoDictionaries_ = nullptr;  // over the views while the catalogue is empty
   QPointer<HelpWindow> helpWindow_;
   QPointer<QWidget> splash_;
 

@@ -284,6 +284,7 @@ void frmMain::refreshTbSelection() {
 }
 
 void frmMain::refreshTbDict() {
+  showCatalogueHint();
   if (QAction* legend = command(QStringLiteral("menuFileLegend")))
     legend->setEnabled(!legendPath().empty());
 }

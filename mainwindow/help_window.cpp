@@ -29,6 +29,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   browser_->setAccessibleName(QStringLiteral("Nápověda"));
   browser_->setOpenExternalLinks(true);
   browser_->setSearchPaths({QStringLiteral(":/help")});
+  browser_->document()->setDocumentMargin(12);
   layout->addWidget(browser_);
   QAction* back =
       bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Zpět"));

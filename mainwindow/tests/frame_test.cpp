@@ -46,8 +46,28 @@ TEST_F(Frame, LoadsWithCaptionStatusAndNamedControls) {
   EXPECT_TRUE(field()->text().isEmpty());
   EXPECT_EQ(w().currentListTab(), "index");
   EXPECT_EQ(grid()->currentRow(), lib().getTopicNo());
+  EXPECT_FALSE(w().findChild<QLabel*>("lblNoDictionaries")->isVisible());
   // The legend needs the dictionary's own help file.
   EXPECT_FALSE(w().command("menuFileLegend")->isEnabled());
+}
+
+TEST(EmptyLibrary, SaysWhereDictionariesBelong) {
+  oru::testing::DataRoot root;
+  RecordedMessages messages;
+  frmMain window(nullptr, &messages);
+  window.show();
+  auto* hint = window.findChild<QLabel*>("lblNoDictionaries");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_TRUE(hint->text().contains(QString::fromStdString(root.books())));
+  for (const char* name : {"menuTopicGoFirst", "menuTopicGoNext", "menuTopicGoBack"})
+    EXPECT_FALSE(window.command(name)->isEnabled()) << name;
+  // Typing and the commands do nothing harmful without dictionaries.
+  QTest::keyClicks(window.findChild<QLineEdit*>("txtTopicName"), "dum");
+  window.runGlobalSearch(1, Qt::NoModifier);
+  window.runFulltextSearch(0, Qt::NoModifier);
+  window.doTB2Command("golast", Qt::NoModifier);
+  EXPECT_TRUE(messages.errors.empty());
 }
 
 TEST_F(Frame, TheLibrarysMessagesReachTheUser) {
