@@ -188,8 +188,10 @@ void frmMain::createControls() {
   titleDisplay_ = views.title;
   rtfViewWidget_ = views.richWidget;
   richView_ = views.rich;
-  mViewWidget_->setAccessibleName(QStringLiteral("Heslo slovníku"));
-  rtfViewWidget_->setAccessibleName(QStringLiteral("Heslo uživatelského slovníku"));
+  if (mViewWidget_->accessibleName().isEmpty())
+    mViewWidget_->setAccessibleName(QStringLiteral("Heslo slovníku"));
+  if (rtfViewWidget_->accessibleName().isEmpty())
+    rtfViewWidget_->setAccessibleName(QStringLiteral("Heslo uživatelského slovníku"));
   mViewWidget_->installEventFilter(this);
   rtfViewWidget_->installEventFilter(this);
   titleDisplay_->setHotspotHandler([this](int kind) { hotspotClicked(kind); });

@@ -1,6 +1,7 @@
 // The dictionary tabs, the result lists, the searches and the navigation
 // commands with their enabling rules.
 #include <QAction>
+#include <QTextBrowser>
 #include <QTreeWidget>
 
 #include "app/settings.h"
@@ -8,6 +9,7 @@
 #include "base/globalresult.h"
 #include "library/history.h"
 #include "mainwindow/tests/window_fixture.h"
+#include "titles/title_display.h"
 
 namespace oru::ui::testing {
 namespace {
@@ -154,6 +156,30 @@ TEST_F(Lists, FullTextSearchNeedsAWordAndATitle) {
   w().runFulltextSearch(0, Qt::ControlModifier);
   EXPECT_EQ(tree->topLevelItemCount(), 2);
   EXPECT_TRUE(messages_.errors.empty());
+}
+
+TEST_F(Lists, AHotspotJumpRecordsTheEntryItLeft) {
+  open();
+  type("banana");
+  focusIndex();
+  auto* view = w().findChild<QTextBrowser*>("mView");
+  ASSERT_NE(view, nullptr);
+  const QTextCursor link = view->document()->find("apple");
+  ASSERT_FALSE(link.isNull());
+  QTextCursor middle = link;
+  middle.setPosition((link.selectionStart() + link.selectionEnd()) / 2);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(middle).center());
+  QApplication::processEvents();
+  EXPECT_EQ(w().titleDisplay()->topicTitle(), "apple");
+  EXPECT_EQ(lib().getTopicNo(), 0);  // the index follows the topic's keyword
+  EXPECT_EQ(grid()->currentRow(), 0);
+  ASSERT_EQ(w().history()->Counter(), 1);
+  EXPECT_EQ(historyList()->item(0)->text(), "banana");
+  // Back shows banana again, not the topic the jump went to.
+  w().doTB2Command("goback", Qt::NoModifier);  // nothing older: stays
+  w().showHistoryItem(0);
+  EXPECT_EQ(w().titleDisplay()->topicTitle(), "banana");
+  EXPECT_EQ(lib().getKeyword(), "banana");
 }
 
 TEST_F(Lists, HotspotsOfUnknownKindsAreReported) {

@@ -89,8 +89,10 @@ class DataRoot {
 
 // Keywords of the fruit title used across the widget tests, in index order.
 inline std::vector<std::pair<std::string, std::string>> fruitEntries() {
-  return {{"apple", "jablko"}, {"apply", "použít"},    {"banana", "banán"}, {"cherry", "třešeň"},
-          {"house", "dům"},    {"housing", "bydlení"}, {"kůň", "horse"},    {"orange", "pomeranč"}};
+  return {
+      {"apple", "jablko"},  {"apply", "použít"},   {"banana", "banán, viz <jump 0>apple</jump>"},
+      {"cherry", "třešeň"}, {"house", "dům"},      {"housing", "bydlení"},
+      {"kůň", "horse"},     {"orange", "pomeranč"}};
 }
 
 }  // namespace oru::testing
