@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -364,6 +365,17 @@ Qt::KeyboardModifiers frmMain::keyboardModifiersFor(QAction* a) {
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == txtTopicName_)
     return topicFieldEvent(event) || QMainWindow::eventFilter(watched, event);
+  if (watched == grdIndex_ && event->type() == QEvent::KeyPress) {
+    // Letters typed in the index go on in the topic field, which searches.
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool printable = !key->text().isEmpty() && key->text().at(0).isPrint() &&
+                           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (printable) {
+      setTopicFocus();
+      QApplication::sendEvent(txtTopicName_, event);
+      return true;
+    }
+  }
   if (watched == area_ && event->type() == QEvent::Resize) {
     placeChildren();
   } else if (event->type() == QEvent::Shortcut) {

@@ -31,6 +31,19 @@ int Main(int argc, char** argv) {
   // last).
   QApplication::setQuitOnLastWindowClosed(false);
 
+  // The end of the session (SIGTERM) ends the program as closing the window
+  // does; a request that comes while the window is loading is carried out
+  // as soon as it is loaded.
+  TerminationWatch termination;
+  frmMain* mainWindow = nullptr;
+  bool terminationPending = false;
+  QObject::connect(&termination, &TerminationWatch::terminationRequested, &app, [&] {
+    if (mainWindow)
+      mainWindow->close();
+    else
+      terminationPending = true;
+  });
+
   // 2.-5. The interface language.
   const std::string language = readText(s::kLanguage);
   if (language != "CZ") {
@@ -50,6 +63,11 @@ int Main(int argc, char** argv) {
 
   // 7.-8. The main window: its load runs here.
   frmMain window(splash);
+  mainWindow = &window;
+  if (terminationPending) {
+    window.unload();
+    return 0;
+  }
   if (readFlag(s::kRunOruInBackground)) {
     window.setWindowState(Qt::WindowMinimized);
     window.setVisible(false);
@@ -57,11 +75,6 @@ int Main(int argc, char** argv) {
   } else {
     window.show();
   }
-
-  // The end of the session ends the program as closing the window does.
-  TerminationWatch termination;
-  QObject::connect(&termination, &TerminationWatch::terminationRequested, &window,
-                   [&window] { window.close(); });
 
   const int rc = QApplication::exec();
   window.unload();  // already done by closing, unless the loop ended otherwise

@@ -74,6 +74,8 @@ int32_t IndexGridView::currentRow() const {
   return current.isValid() ? current.row() : -1;
 }
 
+void IndexGridView::keyboardSearch(const QString&) {}
+
 void IndexGridView::onCurrentRowChanged(const QModelIndex& current) {
   if (programmatic_ || !current.isValid()) return;
   emit rowChosen(current.row());

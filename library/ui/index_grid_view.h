@@ -32,6 +32,10 @@ class IndexGridView : public QTableView, public IndexGrid {
   // The current row; -1 when none.
   int32_t currentRow() const;
 
+  // Typed letters do not search the grid itself (that would read every
+  // row): the window sends them to the topic field.
+  void keyboardSearch(const QString& search) override;
+
  signals:
   // The user made row the current one (mouse or keyboard).
   void rowChosen(int row);

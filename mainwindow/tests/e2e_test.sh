@@ -83,16 +83,27 @@ stop() {  # SIGTERM, as at the end of the desktop session
 }
 field() {  # the topic field's text, through the clipboard
   xdotool key --clearmodifiers Return ctrl+c
-  sleep 0.3
-  xclip -o -selection clipboard
+  sleep 0.2
+  xclip -o -selection clipboard 2>/dev/null || true
 }
+# Runs the command given until it succeeds, for at most 15 seconds (the
+# program may lag behind the X server on a busy machine).
+eventually() {
+  tries=0
+  until "$@"; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 30 ] || return 1
+    sleep 0.5
+  done
+}
+field_is() { [ "$(field)" = "$1" ]; }
+stored_is() { [ -f "$settings" ] && [ "$(value "$1" "$2")" = "$3" ]; }
 
 start
 # Typing follows the index key by key; a word with no exact keyword keeps
 # the typed text.
 xdotool type --delay 120 housx
-sleep 0.5
-[ "$(field)" = housx ] || fail "the field shows '$(field)', not the typed housx"
+eventually field_is housx || fail "the field shows '$(field)', not the typed housx"
 
 # A second copy ends at once with code 0 and shows nothing.
 before=$(xdotool search --name '^Oru 6\.0$' | wc -l)
@@ -104,13 +115,12 @@ after=$(xdotool search --name '^Oru 6\.0$' | wc -l)
 
 # Moving the window is stored at once; SIGTERM stores the rest.
 xdotool windowmove --sync "$wid" 33 44
-sleep 0.5
+eventually stored_is 'Status\Window' left dword:000001ef ||  # 33 px = 495 twips at 96 dpi
+  fail "moving was not stored at once: left $(value 'Status\Window' left)"
 stop
 [ "$(value 'Dictionaries\words.m14\Position' topicNo)" = "dword:00000004" ] ||
   fail "the entry shown was not house: $(value 'Dictionaries\words.m14\Position' topicNo)"
 [ "$(value 'Status' lastDict)" = '"words.m14"' ] || fail "lastDict not stored"
-[ "$(value 'Status\Window' left)" = "dword:000001ef" ] ||  # 33 px = 495 twips at 96 dpi
-  fail "left not stored: $(value 'Status\Window' left)"
 [ "$(value 'Status\Window' mode)" = '"normal"' ] || fail "mode not stored"
 [ "$(value 'Status' version)" = '"6.00 17"' ] || fail "version: $(value 'Status' version)"
 [ -n "$(value 'Status\Directories' app)" ] || fail "app path not stored"

@@ -75,6 +75,20 @@ TEST_F(TopicField, AClickInTheIndexRecordsTheTypedToEntryAndShowsTheClickedOne) 
   EXPECT_EQ(historyList()->item(0)->text(), "apple");
 }
 
+TEST_F(TopicField, LettersTypedInTheIndexGoToTheField) {
+  open();
+  type("apple");
+  focusIndex();
+  // The press reaches the index, the release the field that has the focus now.
+  QTest::keyPress(QApplication::focusWidget(), Qt::Key_C);
+  QTest::keyRelease(QApplication::focusWidget(), Qt::Key_C);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_H);
+  EXPECT_TRUE(field()->hasFocus());
+  EXPECT_EQ(field()->text(), "ch");  // the old text was selected, so replaced
+  EXPECT_EQ(lib().getKeyword(), "cherry");
+  EXPECT_EQ(grid()->currentRow(), 3);
+}
+
 TEST_F(TopicField, TheIndexFollowsTheDictionary) {
   open();
   EXPECT_EQ(w().gridRowCount(), 8);
