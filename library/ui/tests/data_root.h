@@ -49,7 +49,7 @@ class DataRoot {
   void addTitle(const std::string& file, const std::string& shortName,
                 const std::vector<std::pair<std::string, std::string>>& entries,
                 const std::string& lang = "English") {
-    titlec::TitleSpec title;
+    titlec::TitleSource title;
     title.sourceLanguage = lang;
     for (size_t i = 0; i < entries.size(); ++i) {
       title.topics.push_back(
