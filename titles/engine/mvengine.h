@@ -68,10 +68,24 @@ inline constexpr int32_t kDefaultNearDistance = 8;
 // gives a new handle (the same file may be open several times).
 HTitle hMVTitleOpen(std::string_view path);
 
+// The same, saying in err why a file does not open: kErrNone (opened),
+// kErrNotFound (no such file), kErrArgument (not a title of this format
+// version: a foreign file, a directory, another version) or kErrDamaged (a
+// title whose file is truncated or damaged in its header or tables).
+HTitle hMVTitleOpen(std::string_view path, int32_t& err);
+
 // Closes a title and everything opened on it: its keyword indexes, topic
 // lists and hit positions become invalid handles; views that show it go
 // blank. Unknown handles are ignored.
 void MVTitleClose(HTitle title);
+
+// True when the file of an open title has been found damaged: a read through
+// this handle or any other handle open on the same file met corruption
+// (SQLite reported it, or the title's tables contradict each other). The
+// functions that met it answered their failure values (kErrDamaged, 0, -1,
+// ""). why, when given, receives what was being read and the error ("" when
+// not damaged). False for an unknown handle.
+bool fMVTitleIsDamaged(HTitle title, std::string* why = nullptr);
 
 // Information about a title. kind kInfoTopicTitle: writes the title of topic
 // `param` to out and returns its length in characters (code points).
@@ -107,6 +121,10 @@ void MVWordWheelClose(HWordWheel wheel);
 // unique under it). 0 for an unknown handle.
 int32_t lMVWordWheelLength(HWordWheel wheel);
 
+// Length in characters (code points) of the longest keyword of the index;
+// 0 for an empty index or an unknown handle.
+int32_t lMVWordWheelLongestKeyword(HWordWheel wheel);
+
 // Writes the keyword of entry `entry` to out. Returns 0 on success,
 // kErrHandle or kErrRange otherwise (out emptied).
 int32_t nMVWordWheelLookup(HWordWheel wheel, int32_t entry, std::string& out);
@@ -124,6 +142,21 @@ int32_t lMVWordWheelPrefix(HWordWheel wheel, std::string_view text);
 // emptied); -1 for an unknown handle.
 int32_t lMVKeyIndexGetAddrs(HWordWheel wheel, std::string_view keyword, int32_t first,
                             int32_t count, std::vector<uint32_t>& out);
+
+// The entry whose keyword equals text when hyphens and apostrophes are left
+// out of both ('-', soft hyphen, U+2010 to U+2013, '\'', '`', U+00B4, U+02BC,
+// U+2018, U+2019, U+201B), compared under the title's collation (case-blind):
+// "southeast" finds "south-east", "dont" finds "don't" and "don’t". The
+// first such entry in index order; -1 when none, for an empty text (after
+// leaving those characters out) or an unknown handle. Costs one pass over
+// the index on its first call, one sort key and two binary searches later.
+int32_t lMVWordWheelFindIgnoringPunctuation(HWordWheel wheel, std::string_view text);
+
+// The first entry (in index order) with an address in topic `topicNumber`;
+// -1 when no keyword of the index leads into that topic (a sub-entry reached
+// only by a jump), for a number outside the title or an unknown handle.
+// Costs one pass over the index's addresses on its first call.
+int32_t lMVWordWheelEntryOfTopic(HWordWheel wheel, int32_t topicNumber);
 
 // The same for the keyword of entry `entry` (no text comparison needed).
 // -1 for an unknown handle; 0 for an entry outside the index.

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <set>
 
-#include "sample_title.h"
+#include "testsupport/sample_title.h"
 #include "titles/engine/mvengine.h"
 #include "titles/engine/title_format.h"
 
@@ -16,10 +16,10 @@ namespace {
 
 using oru::testing::ScratchDir;
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public oru::testing::SampleTitleTest {
  protected:
   void SetUp() override {
-    path_ = oru::testing::buildSample(dir_);
+    path_ = czechSample();
     title_ = hMVTitleOpen(path_);
     ASSERT_NE(title_, 0u);
     wheel_ = hMVWordWheelOpenTitle(title_, "|0");
@@ -60,7 +60,6 @@ class EngineTest : public ::testing::Test {
     return out;
   }
 
-  ScratchDir dir_;
   std::string path_;
   HTitle title_ = 0;
   HWordWheel wheel_ = 0;
@@ -297,8 +296,8 @@ TEST_F(EngineTest, AttachedFiles) {
   EXPECT_NE(info->find("\r\nsource=Czech\r\ndest=English\r\n"), std::string::npos);
   auto readme = hMVBaggageGetFile(title_, "readme.txt", 1, 0, 0, size, err);
   ASSERT_TRUE(readme.has_value());
-  EXPECT_EQ(*readme, oru::testing::readBytes(std::string(ORU_SOURCE_DIR) +
-                                             "/testdata/titles/sample-readme.txt"));
+  EXPECT_EQ(*readme, oru::testing::readFile(std::string(ORU_SOURCE_DIR) +
+                                            "/testdata/titles/sample-readme.txt"));
   EXPECT_FALSE(hMVBaggageGetFile(title_, "INFO.TXT", 1, 0, 0, size, err).has_value());
   EXPECT_EQ(err, kErrNotFound);
   EXPECT_EQ(size, 0);
@@ -322,11 +321,11 @@ std::string patched(std::string bytes, size_t at, const std::string& with) {
 
 TEST(EngineOpen, DamagedTruncatedAndForeignFilesAreRefused) {
   ScratchDir dir;
-  const std::string good = oru::testing::readBytes(oru::testing::buildSample(dir));
+  const std::string good = oru::testing::readFile(oru::testing::compileCzechSample(dir.dir()));
   ASSERT_GT(good.size(), 8192u);
 
   // A plain SQLite database that is not a title.
-  const std::string foreignDb = dir.file("foreign.db");
+  const std::string foreignDb = dir.path("foreign.db");
   {
     sqlite3* db = nullptr;
     sqlite3_open(foreignDb.c_str(), &db);
@@ -334,7 +333,7 @@ TEST(EngineOpen, DamagedTruncatedAndForeignFilesAreRefused) {
     sqlite3_close(db);
   }
   // Our header on a database with another schema.
-  const std::string otherSchema = dir.file("other.db");
+  const std::string otherSchema = dir.path("other.db");
   {
     sqlite3* db = nullptr;
     sqlite3_open(otherSchema.c_str(), &db);
@@ -359,12 +358,12 @@ TEST(EngineOpen, DamagedTruncatedAndForeignFilesAreRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string p = dir.file(std::string(c.name) + ".m14");
-    oru::testing::writeBytes(p, c.bytes);
+    const std::string p = dir.path(std::string(c.name) + ".m14");
+    oru::testing::writeFile(p, c.bytes);
     EXPECT_EQ(hMVTitleOpen(p), 0u);
   }
-  EXPECT_EQ(hMVTitleOpen(dir.file("missing.m14")), 0u);
-  EXPECT_EQ(hMVTitleOpen(dir.path()), 0u);  // a directory
+  EXPECT_EQ(hMVTitleOpen(dir.path("missing.m14")), 0u);
+  EXPECT_EQ(hMVTitleOpen(dir.dir().string()), 0u);  // a directory
   EXPECT_EQ(hMVTitleOpen(foreignDb), 0u);
   EXPECT_EQ(hMVTitleOpen(otherSchema), 0u);
 }
@@ -373,7 +372,7 @@ TEST(EngineOpen, IndexesOfATitleSortedByOtherCollationRulesStillFindKeywords) {
   // A title written where ICU sorted differently carries another probe sort
   // key: the engine must compute its own sort keys, or lookups go wrong.
   ScratchDir dir;
-  const std::string path = oru::testing::buildSample(dir);
+  const std::string path = oru::testing::compileCzechSample(dir.dir());
   {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
@@ -397,8 +396,8 @@ TEST(EngineOpen, IndexesOfATitleSortedByOtherCollationRulesStillFindKeywords) {
 
 TEST(EngineOpen, PathsWithUriSpecialCharactersOpen) {
   ScratchDir dir;
-  const std::string src = oru::testing::buildSample(dir);
-  const std::string odd = dir.file("a b?c#d%20e.m14");
+  const std::string src = oru::testing::compileCzechSample(dir.dir());
+  const std::string odd = dir.path("a b?c#d%20e.m14");
   std::filesystem::copy_file(src, odd);
   const HTitle t = hMVTitleOpen(odd);
   EXPECT_NE(t, 0u);
