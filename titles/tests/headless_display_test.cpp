@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "titles/tests/sample_title.h"
+#include "testsupport/sample_title.h"
 
 namespace oru {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
-class HeadlessDisplayTest : public testing::SampleTitleSuite {
+class HeadlessDisplayTest : public testing::SampleTitleTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(view_.setTitleFile(path_));
+    ASSERT_TRUE(view_.setTitleFile(englishSample()));
     title_ = view_.titleHandle();
     ASSERT_NE(title_, 0u);
   }
@@ -33,22 +33,22 @@ class HeadlessDisplayTest : public testing::SampleTitleSuite {
 };
 
 TEST_F(HeadlessDisplayTest, TitleFileAndBlankView) {
-  EXPECT_EQ(view_.titleFile(), path_);
+  EXPECT_EQ(view_.titleFile(), englishSample());
   EXPECT_NE(view_.paneHandle(), 0u);
   EXPECT_EQ(view_.currentVA(), 0);  // a title but no topic yet
   EXPECT_EQ(view_.topicTitle(), "");
 
   ASSERT_TRUE(view_.jump(topVA(testing::kCherry), 0));
-  EXPECT_TRUE(view_.setTitleFile(path_));  // the same title: the topic stays
+  EXPECT_TRUE(view_.setTitleFile(englishSample()));  // the same title: the topic stays
   EXPECT_EQ(view_.topicTitle(), "cherry");
 
-  EXPECT_FALSE(view_.setTitleFile(dir_->file("missing.m14")));
+  EXPECT_FALSE(view_.setTitleFile(path("missing.m14")));
   EXPECT_EQ(view_.titleFile(), "");
   EXPECT_EQ(view_.topicTitle(), "");
   EXPECT_EQ(view_.currentVA(), 0);
   EXPECT_FALSE(view_.jump(topVA(testing::kCherry), 0));
 
-  ASSERT_TRUE(view_.setTitleFile(path_));
+  ASSERT_TRUE(view_.setTitleFile(englishSample()));
   EXPECT_TRUE(view_.setTitleFile(""));
   EXPECT_EQ(view_.titleFile(), "");
   EXPECT_EQ(view_.titleHandle(), 0u);

@@ -8,15 +8,15 @@
 
 #include "app/settings.h"
 #include "base/globalresult.h"
+#include "testsupport/sample_title.h"
 #include "titles/headless_display.h"
-#include "titles/tests/sample_title.h"
 
 namespace oru {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
-class MediaViewTest : public testing::SampleTitleSuite {
+class MediaViewTest : public testing::SampleTitleTest {
  protected:
   // Options given explicitly: these tests do not touch the settings store.
   static clsMediaView::QueryOptions andOptions() { return {0, 8}; }
@@ -43,9 +43,9 @@ TEST_F(MediaViewTest, ClosedObjectAnswersNone) {
 }
 
 TEST_F(MediaViewTest, OpenFailsOnMissingOrForeignFiles) {
-  const std::string foreign = dir_->file("foreign.m14");
+  const std::string foreign = path("foreign.m14");
   std::ofstream(foreign) << "title=not a title file\r\n";
-  for (const std::string& path : {dir_->file("missing.m14"), foreign}) {
+  for (const std::string& path : {path("missing.m14"), foreign}) {
     SCOPED_TRACE(path);
     clsMediaView t(andOptions());
     EXPECT_EQ(t.titleOpen(path, "0"), 1);
@@ -56,7 +56,7 @@ TEST_F(MediaViewTest, OpenFailsOnMissingOrForeignFiles) {
 
 TEST_F(MediaViewTest, IndexStates) {
   clsMediaView t(andOptions());
-  ASSERT_EQ(t.titleOpen(path_, ""), 0);  // title open, no index
+  ASSERT_EQ(t.titleOpen(englishSample(), ""), 0);  // title open, no index
   EXPECT_NE(t.GetHTitle(), 0u);
   EXPECT_EQ(t.indexNumOf(), 0);
   EXPECT_EQ(t.indexGetItem(0), "");
@@ -87,21 +87,21 @@ TEST_F(MediaViewTest, IndexStates) {
 // again (the name alone used to make indexOpen skip it, leaving no index).
 TEST_F(MediaViewTest, ReopenedTitleGetsItsIndexAgain) {
   clsMediaView t(andOptions());
-  ASSERT_EQ(t.titleOpen(path_, "0"), 0);
+  ASSERT_EQ(t.titleOpen(englishSample(), "0"), 0);
   EXPECT_EQ(t.indexNumOf(), 7);
   t.titleClose();
   EXPECT_EQ(t.indexNumOf(), 0);
-  ASSERT_EQ(t.titleOpen(path_, "0"), 0);
+  ASSERT_EQ(t.titleOpen(englishSample(), "0"), 0);
   EXPECT_EQ(t.indexNumOf(), 7);
-  ASSERT_EQ(t.titleOpen(path_, "0"), 0);  // over an open title
+  ASSERT_EQ(t.titleOpen(englishSample(), "0"), 0);  // over an open title
   EXPECT_EQ(t.indexNumOf(), 7);
   EXPECT_EQ(t.indexGetItem(6), "orange");
 }
 
 TEST_F(MediaViewTest, KeywordsAddressesAndVAs) {
   clsMediaView t(andOptions());
-  ASSERT_EQ(t.titleOpen(path_, "0"), 0);
-  const auto& keywords = testing::sampleKeywords();
+  ASSERT_EQ(t.titleOpen(englishSample(), "0"), 0);
+  const auto& keywords = testing::englishSampleKeywords();
   ASSERT_EQ(t.indexNumOf(), static_cast<int32_t>(keywords.size()));
   EXPECT_EQ(t.indexGetItem(-1), "");
   EXPECT_EQ(t.indexGetItem(t.indexNumOf()), "");
@@ -127,7 +127,7 @@ TEST_F(MediaViewTest, KeywordsAddressesAndVAs) {
 
 TEST_F(MediaViewTest, PositionFields) {
   clsMediaView t(andOptions());
-  ASSERT_EQ(t.titleOpen(path_, "0"), 0);
+  ASSERT_EQ(t.titleOpen(englishSample(), "0"), 0);
   t.indexGoto(2);
   EXPECT_EQ(t.indexWhere(), 2);
   EXPECT_EQ(t.getVA(), t.indexGetItemVA(2));
@@ -164,7 +164,7 @@ TEST_F(MediaViewTest, SearchPositionsOnTheBestEntry) {
       {"zzz", 0, "orange"},  // nothing matches: the one-character probe's entry
   };
   clsMediaView t(andOptions());
-  ASSERT_EQ(t.titleOpen(path_, "0"), 0);
+  ASSERT_EQ(t.titleOpen(englishSample(), "0"), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     t.indexGoto(0);
@@ -202,7 +202,7 @@ TEST_F(MediaViewTest, GlobalSearchUsesTheMainIndexAndRestoresTheOpenOne) {
   };
   for (const char* index : {"0", "alt"}) {
     clsMediaView t(andOptions());
-    ASSERT_EQ(t.titleOpen(path_, index), 0);
+    ASSERT_EQ(t.titleOpen(englishSample(), index), 0);
     t.indexGoto(1);
     const int32_t count = t.indexNumOf();
     for (const Case& c : cases) {
@@ -263,7 +263,7 @@ TEST_F(MediaViewTest, FullTextQueries) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
     clsMediaView t(c.options);
-    ASSERT_EQ(t.titleOpen(path_, "0"), 0);
+    ASSERT_EQ(t.titleOpen(englishSample(), "0"), 0);
     EXPECT_EQ(t.fullTextSearch(c.query), 0);
     EXPECT_EQ(hitTitles(t), c.hits);
   }
@@ -271,7 +271,7 @@ TEST_F(MediaViewTest, FullTextQueries) {
 
 TEST_F(MediaViewTest, FullTextResultLifetime) {
   clsMediaView t(andOptions());
-  ASSERT_EQ(t.titleOpen(path_, "0"), 0);
+  ASSERT_EQ(t.titleOpen(englishSample(), "0"), 0);
   EXPECT_EQ(t.fullTextGetTopicCnt(), 0);  // before any query
   EXPECT_EQ(t.fullTextGetTopicNumber(0), -1);
 
@@ -303,9 +303,9 @@ TEST_F(MediaViewTest, FullTextResultLifetime) {
 
 TEST_F(MediaViewTest, TopicTextRichTextAndHighlightsOfAView) {
   clsMediaView t(andOptions());
-  ASSERT_EQ(t.titleOpen(path_, "0"), 0);
+  ASSERT_EQ(t.titleOpen(englishSample(), "0"), 0);
   HeadlessTitleDisplay view;
-  ASSERT_TRUE(view.setTitleFile(path_));
+  ASSERT_TRUE(view.setTitleFile(englishSample()));
   ASSERT_EQ(t.search("cherry"), 0);
   ASSERT_TRUE(view.jump(t.getVA(), 0));
   const uint32_t pane = view.paneHandle();
@@ -389,11 +389,11 @@ TEST_F(MediaViewTest, BaggageAndInformationFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    titlec::TitleSource source = testing::sampleTitleSource();
+    titlec::TitleSource source = testing::englishSample();
     source.baggage.erase("info.txt");
     if (c.hasInfo) source.baggage["info.txt"] = c.info;
     source.baggage["notes.bin"] = std::string("a\0b", 3);
-    const std::string path = testing::writeSample(*dir_, "info.m14", source);
+    const std::string path = writeTitle("info.m14", source);
     clsMediaView t(andOptions());
     ASSERT_EQ(t.titleOpen(path, "0"), 0);
     EXPECT_EQ(t.getBaggageFile("info.txt"), c.info);
@@ -421,7 +421,7 @@ class QueryOptionsTest : public ::testing::Test {
     const char* old = std::getenv("XDG_CONFIG_HOME");
     if (old) oldConfig_ = old;
     hadConfig_ = old != nullptr;
-    ::setenv("XDG_CONFIG_HOME", dir_.file("config").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", dir_.path("config").c_str(), 1);
   }
   void TearDown() override {
     if (hadConfig_)
@@ -429,7 +429,7 @@ class QueryOptionsTest : public ::testing::Test {
     else
       ::unsetenv("XDG_CONFIG_HOME");
   }
-  TempDir dir_;
+  ScratchDir dir_;
   std::string oldConfig_;
   bool hadConfig_ = false;
 };
@@ -451,8 +451,7 @@ TEST_F(QueryOptionsTest, NearDistanceThatIsNotANumberCountsAsEight) {
   ASSERT_TRUE(regWriteString("Status\\Options\\Search", "nearDistance", "blízko"));
   EXPECT_EQ(clsMediaView::readQueryOptions().nearDistance, 8);
 
-  TempDir titles;
-  const std::string path = testing::writeSample(titles, "sample.m14");
+  const std::string path = testing::writeTitle(dir_.dir(), "sample.m14", testing::englishSample());
   clsMediaView t;
   ASSERT_EQ(t.titleOpen(path, "0"), 0);
   EXPECT_EQ(t.fullTextSearch("red NEAR stone"), 0);

@@ -7,10 +7,10 @@
 
 #include <filesystem>
 
+#include "testsupport/sample_title.h"
 #include "titles/compiler/title_source.h"
 #include "titles/compiler/title_writer.h"
 #include "titles/engine/mvengine.h"
-#include "titles/engine/tests/sample_title.h"
 
 namespace oru::titlec {
 namespace {
@@ -96,12 +96,12 @@ TEST(TitleSource, KeywordPlacesCountLineBreaksInsideLines) {
   const std::string src =
       "@topic t\n@keyword top\none<br>two\n@keyword third\nthree \\<br> still three\n"
       "@keyword fourth\nfour\n";
-  const std::string path = dir.file("places.txt");
-  oru::testing::writeBytes(path, src);
+  const std::string path = dir.path("places.txt");
+  oru::testing::writeFile(path, src);
   std::string error;
-  ASSERT_EQ(compileTitleSource(path, dir.file("places.m14"), error), 0) << error;
+  ASSERT_EQ(compileTitleSource(path, dir.path("places.m14"), error), 0) << error;
   using namespace oru::mv;
-  const HTitle t = hMVTitleOpen(dir.file("places.m14"));
+  const HTitle t = hMVTitleOpen(dir.path("places.m14"));
   ASSERT_NE(t, 0u);
   const HWordWheel w = hMVWordWheelOpenTitle(t, "|0");
   const HView v = hMVViewCreate();
@@ -152,7 +152,7 @@ TEST(TitleWriter, RefusesWhatTheFormatCannotHold) {
     c.change(source);
     EXPECT_EQ(checkTitleSource(source).rfind(c.error, 0), 0u) << checkTitleSource(source);
     std::string error;
-    const std::string out = dir.file("refused.m14");
+    const std::string out = dir.path("refused.m14");
     EXPECT_EQ(writeTitle(source, out, error), 1);
     EXPECT_FALSE(std::filesystem::exists(out));
   }
@@ -163,29 +163,29 @@ TEST(TitleWriter, RefusesWhatTheFormatCannotHold) {
 TEST(TitleWriter, ExistingFilesAreKept) {
   ScratchDir dir;
   std::string error;
-  const std::string out = dir.file("out.m14"), other = dir.file("words.mdb");
-  ASSERT_EQ(compileTitleSource(oru::testing::sampleSource(), out, error), 0) << error;
+  const std::string out = dir.path("out.m14"), other = dir.path("words.mdb");
+  ASSERT_EQ(compileTitleSource(oru::testing::czechSampleSource(), out, error), 0) << error;
   TitleSource small;
   small.topics.push_back({"t", "body"});
   small.keywords.push_back({"0", "k", 0, 0});
-  const std::string before = oru::testing::readBytes(out);
+  const std::string before = oru::testing::readFile(out);
 
   EXPECT_EQ(writeTitle(small, out, error), 1);
   EXPECT_EQ(error, out + " exists already; it is not replaced");
-  EXPECT_EQ(oru::testing::readBytes(out), before);
+  EXPECT_EQ(oru::testing::readFile(out), before);
   ASSERT_EQ(writeTitle(small, out, error, {.replaceTitle = true}), 0) << error;
-  EXPECT_NE(oru::testing::readBytes(out), before);
+  EXPECT_NE(oru::testing::readFile(out), before);
   EXPECT_TRUE(isTitleFile(out));
 
   // An SQLite file of another kind (a user dictionary) and a plain file.
   for (const std::string& content :
        {std::string("SQLite format 3\0", 16) + std::string(84, '\0'), std::string("notes")}) {
-    oru::testing::writeBytes(other, content);
+    oru::testing::writeFile(other, content);
     EXPECT_EQ(writeTitle(small, other, error, {.replaceTitle = true}), 1);
     EXPECT_EQ(error, other + " exists and is not a title; it is never replaced");
-    EXPECT_EQ(oru::testing::readBytes(other), content);
+    EXPECT_EQ(oru::testing::readFile(other), content);
   }
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.dir()),
                           std::filesystem::directory_iterator()),
             2);
 }
@@ -197,11 +197,11 @@ TEST(TitleWriter, RemovesTemporariesOfKilledBuilds) {
   const pid_t child = ::fork();
   if (child == 0) ::_exit(0);
   ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-  const std::string out = dir.file("out.m14");
+  const std::string out = dir.path("out.m14");
   const std::string stale = out + ".tmp" + std::to_string(child);
   const std::string running = out + ".tmp" + std::to_string(::getppid()) + "-0";
-  oru::testing::writeBytes(stale, std::string(1 << 20, 'x'));
-  oru::testing::writeBytes(running, "x");
+  oru::testing::writeFile(stale, std::string(1 << 20, 'x'));
+  oru::testing::writeFile(running, "x");
   TitleSource small;
   small.topics.push_back({"t", "body"});
   std::string error;
@@ -213,7 +213,7 @@ TEST(TitleWriter, RemovesTemporariesOfKilledBuilds) {
 // A writer dropped before finish leaves nothing behind.
 TEST(TitleWriter, AnUnfinishedTitleLeavesNoFile) {
   ScratchDir dir;
-  const std::string out = dir.file("out.m14");
+  const std::string out = dir.path("out.m14");
   {
     TitleWriter writer;
     ASSERT_TRUE(writer.open(out, "English"));
@@ -221,7 +221,7 @@ TEST(TitleWriter, AnUnfinishedTitleLeavesNoFile) {
     EXPECT_FALSE(writer.addTopic({"", "no title"}));
     EXPECT_EQ(writer.topicCount(), 1u);
   }
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.dir()),
                           std::filesystem::directory_iterator()),
             0);
 }
@@ -229,13 +229,15 @@ TEST(TitleWriter, AnUnfinishedTitleLeavesNoFile) {
 TEST(TitleWriter, SameInputGivesIdenticalBytes) {
   ScratchDir dir;
   std::string error;
-  ASSERT_EQ(compileTitleSource(oru::testing::sampleSource(), dir.file("a.m14"), error), 0) << error;
-  ASSERT_EQ(compileTitleSource(oru::testing::sampleSource(), dir.file("b.m14"), error), 0) << error;
-  const std::string a = oru::testing::readBytes(dir.file("a.m14"));
+  ASSERT_EQ(compileTitleSource(oru::testing::czechSampleSource(), dir.path("a.m14"), error), 0)
+      << error;
+  ASSERT_EQ(compileTitleSource(oru::testing::czechSampleSource(), dir.path("b.m14"), error), 0)
+      << error;
+  const std::string a = oru::testing::readFile(dir.path("a.m14"));
   EXPECT_FALSE(a.empty());
-  EXPECT_EQ(a, oru::testing::readBytes(dir.file("b.m14")));
+  EXPECT_EQ(a, oru::testing::readFile(dir.path("b.m14")));
   // No temporary file is left behind.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.dir()),
                           std::filesystem::directory_iterator()),
             2);
 }
@@ -254,10 +256,10 @@ TEST(TitleWriter, LongKeywordsTitlesAndBodiesComeBackWhole) {
   source.keywords.push_back({"0", longKeyword, 0, 0});
   ScratchDir dir;
   std::string error;
-  ASSERT_EQ(writeTitle(source, dir.file("long.m14"), error), 0) << error;
+  ASSERT_EQ(writeTitle(source, dir.path("long.m14"), error), 0) << error;
 
   using namespace oru::mv;
-  const HTitle t = hMVTitleOpen(dir.file("long.m14"));
+  const HTitle t = hMVTitleOpen(dir.path("long.m14"));
   ASSERT_NE(t, 0u);
   const HWordWheel w = hMVWordWheelOpenTitle(t, "|0");
   std::string k;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "lang/collation.h"
+#include "testsupport/sample_title.h"
 #include "titles/engine/mvengine.h"
-#include "titles/engine/tests/sample_title.h"
 
 namespace oru {
 namespace {
@@ -105,7 +105,7 @@ TEST(DictdTitle, UnknownLanguagesTakeTheDescription) {
 TEST(DictdTitle, TurnedRoundTitleSortsCzechKeywords) {
   oru::testing::ScratchDir dir;
   std::string error;
-  const std::string out = dir.file("ces-eng.m14");
+  const std::string out = dir.path("ces-eng.m14");
   ASSERT_EQ(compileInvertedDictdTitle(smallDictionary(), out, error, {}), 0) << error;
   using namespace oru::mv;
   const HTitle t = hMVTitleOpen(out);
@@ -146,9 +146,9 @@ TEST(DictdTitle, EmptyDictionariesAreRefused) {
   d.name = "x-eng-ces";
   oru::testing::ScratchDir dir;
   std::string error;
-  EXPECT_EQ(compileDictdTitle(d, dir.file("a.m14"), error, {}), 1);
+  EXPECT_EQ(compileDictdTitle(d, dir.path("a.m14"), error, {}), 1);
   EXPECT_EQ(error, "the dictionary has no entries");
-  EXPECT_EQ(compileInvertedDictdTitle(d, dir.file("b.m14"), error, {}), 1);
+  EXPECT_EQ(compileInvertedDictdTitle(d, dir.path("b.m14"), error, {}), 1);
   EXPECT_EQ(error, "the dictionary yields no translations to turn round");
 }
 

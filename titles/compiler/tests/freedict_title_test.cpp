@@ -4,9 +4,9 @@
 #include <tuple>
 
 #include "lang/collation.h"
+#include "testsupport/sample_title.h"
 #include "titles/compiler/dictd_title.h"
 #include "titles/engine/mvengine.h"
-#include "titles/engine/tests/sample_title.h"
 
 namespace oru::mv {
 namespace {
@@ -145,9 +145,9 @@ TEST(FreedictTitle, BuildingAgainGivesTheSameBytes) {
                           "/usr/share/dictd/freedict-eng-ces.dict.dz", d, error))
       << error;
   oru::testing::ScratchDir dir;
-  ASSERT_EQ(compileDictdTitle(d, dir.file("again.m14"), error, {}), 0) << error;
-  const std::string again = oru::testing::readBytes(dir.file("again.m14"));
-  EXPECT_TRUE(again == oru::testing::readBytes(kEngCes));
+  ASSERT_EQ(compileDictdTitle(d, dir.path("again.m14"), error, {}), 0) << error;
+  const std::string again = oru::testing::readFile(dir.path("again.m14"));
+  EXPECT_TRUE(again == oru::testing::readFile(kEngCes));
 }
 
 }  // namespace
