@@ -1,6 +1,8 @@
 #include "titles/mediaview.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -50,8 +52,14 @@ int32_t clsMediaView::parseNearDistance(std::string_view text) {
 
 int clsMediaView::titleOpen(const std::string& path, const std::string& indexName) {
   if (hTitle_ != 0) titleClose();
-  hTitle_ = mv::hMVTitleOpen(path);
-  if (hTitle_ == 0) return 1;
+  path_ = path;
+  damage_.clear();
+  int32_t error = mv::kErrNone;
+  hTitle_ = mv::hMVTitleOpen(path, error);
+  if (hTitle_ == 0) {
+    if (error == mv::kErrDamaged) damage_ = "its header or tables cannot be read";
+    return 1;
+  }
   // The index of a title closed before is closed too: forget its name, so
   // that asking for the same name again really opens the new title's index.
   indexName_.clear();
@@ -64,10 +72,23 @@ int clsMediaView::titleClose() {
   indexClose();
   if (hTitle_ != 0) {
     if (hTopicList_ != 0) fullTextSearchClear();
+    std::string why;
+    if (mv::fMVTitleIsDamaged(hTitle_, &why)) damage_ = why;
     mv::MVTitleClose(hTitle_);
     hTitle_ = 0;
   }
   return 0;
+}
+
+bool clsMediaView::isDamaged() const {
+  return !damage_.empty() || (hTitle_ != 0 && mv::fMVTitleIsDamaged(hTitle_));
+}
+
+Status clsMediaView::damageStatus() const {
+  std::string why = damage_;
+  if (why.empty() && hTitle_ != 0) mv::fMVTitleIsDamaged(hTitle_, &why);
+  if (why.empty()) return Status::ok();
+  return Status::failed("the title file " + path_ + " is damaged: " + why, mv::kErrDamaged);
 }
 
 int clsMediaView::indexOpen(const std::string& name) {
@@ -140,6 +161,24 @@ int32_t clsMediaView::indexFindText(std::string_view text) const {
   return mv::lMVWordWheelPrefix(hWordWheel_, text);
 }
 
+int32_t clsMediaView::indexFindTopic(int32_t va) const {
+  if (hWordWheel_ == 0) return -1;
+  const int32_t topic = mv::lMVTopicNumberFromVA(hTitle_, static_cast<uint32_t>(va));
+  if (topic < 0) return -1;
+  // The keyword spelt as the topic's title, when it leads there.
+  std::string title;
+  if (mv::lMVTitleGetInfo(hTitle_, mv::kInfoTopicTitle, topic, title) >= 0 && !title.empty()) {
+    const int32_t entry = mv::lMVWordWheelPrefix(hWordWheel_, title);
+    std::vector<uint32_t> addresses;
+    if (entry >= 0 && mv::lMVKeyIndexGetAddrs(hWordWheel_, title, 0, 1, addresses) > 0) {
+      const int32_t n = mv::lMVWordWheelGetAddrsAt(hWordWheel_, entry, 0, INT32_MAX, addresses);
+      for (int32_t k = 0; k < n; ++k)
+        if (mv::lMVTopicNumberFromVA(hTitle_, addresses[k]) == topic) return entry;
+    }
+  }
+  return mv::lMVWordWheelEntryOfTopic(hWordWheel_, topic);
+}
+
 int clsMediaView::indexFindTextGlobal(int dictIndex, std::string_view text,
                                       clsGlobalResult& results) {
   // Global search always looks in the main index; another open index is put
@@ -164,9 +203,15 @@ int clsMediaView::indexFindTextGlobal(int dictIndex, std::string_view text,
 
 int clsMediaView::search(std::string_view text) {
   if (text.empty() || hWordWheel_ == 0) return -1;
+  // No keyword agrees with more of the text than its own length.
+  const auto longest = static_cast<std::size_t>(mv::lMVWordWheelLongestKeyword(hWordWheel_));
+  const std::size_t maxChars = std::clamp<std::size_t>(longest, 1, kMaxSearchChars);
   const int32_t best = searchBestEntry(
-      text, [this](std::string_view probe) { return indexFindText(probe); },
-      [this](int32_t entry) { return indexGetItem(entry); });
+      text, maxChars, [this](std::string_view probe) { return indexFindText(probe); },
+      [this](int32_t entry) { return indexGetItem(entry); },
+      [this](std::string_view whole) {
+        return mv::lMVWordWheelFindIgnoringPunctuation(hWordWheel_, whole);
+      });
   if (best < 0) return 1;
   currentIndex_ = best;
   currentVA_ = indexGetItemVA(best);

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "titles/engine/mvengine.h"
 #include "titles/title_info.h"
 
@@ -54,6 +55,15 @@ class clsMediaView {
   int titleOpen(const std::string& path, const std::string& indexName);
   // Closes the index, the last query's result and the title. Always 0.
   int titleClose();
+  // True when the title file was found damaged: titleOpen refused it as a
+  // damaged title, or a read of it (through this object or any other handle
+  // open on the same file, such as a display's) met corruption. Stays true
+  // after titleClose until the next titleOpen. The calls that met the damage
+  // answered their failure values; the library marks such a title damaged.
+  bool isDamaged() const;
+  // Ok, or failed with a message that names the file and what was damaged
+  // (code kErrDamaged) when isDamaged().
+  Status damageStatus() const;
   // The engine's title handle; 0 when closed.
   mv::HTitle GetHTitle() const { return hTitle_; }
   // Does nothing (the library stores positions through the setters).
@@ -87,6 +97,12 @@ class clsMediaView {
   // The engine's prefix position for text (-1 when no index is open or the
   // index is empty).
   int32_t indexFindText(std::string_view text) const;
+  // The entry that leads to the topic at va: the entry whose keyword is the
+  // topic's title when it leads into that topic, else the first entry that
+  // does. -1 when no keyword of the open index leads into the topic (a
+  // sub-entry reached only by a jump), when va names no topic or no index is
+  // open. Unlike indexFindText it never answers a neighbouring keyword.
+  int32_t indexFindTopic(int32_t va) const;
   // Adds the keywords of the main index "0" around the prefix position of
   // text (5 before to 5 after) that share at least their first character
   // with it to results, as (dictIndex, keyword, entry, matchLength grade).
@@ -103,11 +119,15 @@ class clsMediaView {
   void setScroll(int32_t scroll) { currentScroll_ = scroll; }
   int32_t getScroll() const { return currentScroll_; }
 
-  // Moves the index to the entry that best matches text: the prefix entry
-  // of text and of every shortening of it are graded with matchLength, ties
-  // going to the shorter probe. Returns 0 when positioned (entry current, VA
-  // worked out, scroll -1), 1 when the index gave no entry, -1 for an empty
-  // text or when no index is open (nothing changes then).
+  // Moves the index to the entry that best matches text (searchBestEntry in
+  // titles/wheel_search.h): the prefix entry of text cut to the index's
+  // longest keyword (at most kMaxSearchChars characters), then a keyword
+  // equal to text apart from hyphens and apostrophes ("southeast" finds
+  // "south-east"), then the prefix entries of every shortening, graded with
+  // matchLength, ties going to the shorter probe. Returns 0 when positioned
+  // (entry current, VA worked out, scroll -1), 1 when the index gave no
+  // entry, -1 for an empty text or when no index is open (nothing changes
+  // then).
   int search(std::string_view text);
 
   // ---- Full text, topics, attached files ------------------------------
@@ -170,6 +190,8 @@ class clsMediaView {
   int32_t defaultOperator_ = 0;
   int32_t nearDistance_ = mv::kDefaultNearDistance;
   mv::MVQueryError queryError_;
+  std::string path_;    // the title file last opened or refused
+  std::string damage_;  // why it is damaged, when found at opening or before closing
 };
 
 // The rich text among a copy's clipboard formats: the data of the first

@@ -1,5 +1,6 @@
 // The keyword search of a title's keyword index: finds the entry that best
-// matches a text by trying the text and every shortening of it.
+// matches a text by trying the text, the text without hyphens and
+// apostrophes, and every shortening of it.
 #pragma once
 
 #include <cstdint>
@@ -7,51 +8,43 @@
 #include <string_view>
 
 #include "lang/text.h"
+#include "lang/utf8.h"
 
 namespace oru {
 
-// Length in bytes of text without its last code point (UTF-8). A stray
-// continuation byte counts as a character of its own.
-inline std::size_t withoutLastCharacter(std::string_view text) {
-  if (text.empty()) return 0;
-  std::size_t end = text.size() - 1;
-  std::size_t steps = 0;
-  while (end > 0 && steps < 3 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-    --end;
-    ++steps;
-  }
-  // A continuation run not led by a lead byte of the right length is not one
-  // character: drop a single byte then.
-  const auto lead = static_cast<unsigned char>(text[end]);
-  const std::size_t len = lead < 0x80    ? 1
-                          : lead >= 0xF0 ? 4
-                          : lead >= 0xE0 ? 3
-                          : lead >= 0xC0 ? 2
-                                         : 1;
-  if (len != steps + 1) return text.size() - 1;
-  return end;
-}
+// The longest text a keyword search looks at, in characters.
+inline constexpr std::size_t kMaxSearchChars = 256;
 
-// The best entry for text, graded with matchLength:
-//   best = prefix(text), graded against its keyword; unless that is an equal
-//   keyword (grade 0), every shortening of text (dropping one character at a
-//   time, down to one character) is looked up with prefix(probe) and its entry
-//   replaces best when its grade is at least as good, so on equal grades the
-//   entry of the shorter probe wins.
+// The best entry for text, graded with matchLength against the whole text:
+//   1. The probe is text cut to maxChars characters (at least one): callers
+//      pass the length of the index's longest keyword, at most
+//      kMaxSearchChars, since no keyword agrees with more of the text.
+//   2. best = prefix(probe), graded against its keyword; an equal keyword
+//      (grade 0) ends the search.
+//   3. Otherwise an entry that ignoringPunctuation(text) finds (a keyword
+//      equal to text apart from hyphens and apostrophes) ends it.
+//   4. Otherwise every shortening of the probe (dropping one character at a
+//      time, down to one character) is looked up with prefix(shortening) and
+//      its entry replaces best when its grade is at least as good, so on
+//      equal grades the entry of the shorter probe wins.
+// The work is bounded by maxChars whatever the length of text.
 // prefix(std::string_view) -> int32_t entry number (may be -1);
-// keywordAt(int32_t) -> std::string ("" outside the index).
+// keywordAt(int32_t) -> std::string ("" outside the index);
+// ignoringPunctuation(std::string_view) -> int32_t entry number or -1.
 // Returns the best entry number, -1 when every lookup gave -1. text must not
 // be empty.
-template <class PrefixFn, class KeywordFn>
-int32_t searchBestEntry(std::string_view text, PrefixFn&& prefix, KeywordFn&& keywordAt) {
-  int32_t best = prefix(text);
+template <class PrefixFn, class KeywordFn, class LooseFn>
+int32_t searchBestEntry(std::string_view text, std::size_t maxChars, PrefixFn&& prefix,
+                        KeywordFn&& keywordAt, LooseFn&& ignoringPunctuation) {
+  std::string_view probe = utf8::prefixChars(text, maxChars > 0 ? maxChars : 1);
+  int32_t best = prefix(probe);
   int bestScore = matchLength(text, keywordAt(best));
   if (bestScore == 0) return best;
-  std::string_view probe = text;
+  if (const int32_t loose = ignoringPunctuation(text); loose >= 0) return loose;
   int32_t lastEntry = best;  // shorter probes often give the same entry: grade it once
   int lastScore = bestScore;
   // While the probe is longer than one character, drop its last character.
-  for (std::size_t cut = withoutLastCharacter(probe); cut > 0; cut = withoutLastCharacter(probe)) {
+  for (std::size_t cut = utf8::withoutLast(probe); cut > 0; cut = utf8::withoutLast(probe)) {
     probe = probe.substr(0, cut);
     const int32_t p = prefix(probe);
     const int score = p == lastEntry ? lastScore : matchLength(keywordAt(p), text);

@@ -178,8 +178,14 @@ int runLookup(const std::vector<std::string>& argsIn) {
   if (!s.requireDictionaries("lookup")) return 1;
   if (hasDict && !chooseDictionary(s.library, dict, "lookup")) return 1;
   s.library.search(args[0]);
+  const std::string shown = s.shownText();
+  if (const oru::clsMediaView* title = s.library.getMediaView(s.library.currentIndex());
+      title && title->isDamaged()) {
+    std::fprintf(stderr, "lookup: %s\n", title->damageStatus().message().c_str());
+    return s.finish(1);
+  }
   std::printf("[%s] %s\n\n%s\n", s.library.getDictionary().c_str(), s.library.getKeyword().c_str(),
-              s.shownText().c_str());
+              shown.c_str());
   // The dictionary chosen is remembered as the current one.
   return s.finish(0);
 }
@@ -239,7 +245,10 @@ int runFulltext(const std::vector<std::string>& argsIn) {
   if (hasDict && !chooseDictionary(s.library, dict, "fulltext")) return 1;
   const int scope = hasScope ? std::stoi(scopeText) : 1;
   s.library.fullText(args[0], scope);
-  if (const int32_t error = s.library.fullTextQueryError(); error != 0) {
+  if (const int32_t error = s.library.fullTextQueryError(); error == oru::mv::kErrDamaged) {
+    std::fprintf(stderr, "oru6-tool fulltext: a searched title is damaged\n");
+    return 1;
+  } else if (error != 0) {
     std::fprintf(stderr, "oru6-tool fulltext: the query is not valid (error %d): %s\n",
                  static_cast<int>(error), args[0].c_str());
     return 1;

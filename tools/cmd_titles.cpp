@@ -12,12 +12,21 @@
 
 namespace {
 
+// True (after saying so) when the title was found damaged.
+bool reportDamage(const oru::clsMediaView& title, const char* command) {
+  if (!title.isDamaged()) return false;
+  std::fprintf(stderr, "%s: %s\n", command, title.damageStatus().message().c_str());
+  return true;
+}
+
 // Opens path with its main index; prints why not on failure.
 bool openTitle(oru::clsMediaView& title, const std::string& path, const char* command) {
-  if (title.titleOpen(path, "0") == 0) return true;
-  std::fprintf(stderr, "%s: cannot open title '%s' (missing, damaged or not a title)\n", command,
-               path.c_str());
-  return false;
+  const bool opened = title.titleOpen(path, "0") == 0;
+  if (reportDamage(title, command)) return false;
+  if (!opened)
+    std::fprintf(stderr, "%s: cannot open title '%s' (missing or not a title)\n", command,
+                 path.c_str());
+  return opened;
 }
 
 int runTitleInfo(const std::vector<std::string>& args) {
@@ -67,7 +76,8 @@ int runTitleLookup(const std::vector<std::string>& args) {
   oru::clsMediaView title;
   if (!openTitle(title, args[0], "title-lookup")) return 1;
   if (title.search(args[1]) != 0) {
-    std::fprintf(stderr, "title-lookup: no keyword found for '%s'\n", args[1].c_str());
+    if (!reportDamage(title, "title-lookup"))
+      std::fprintf(stderr, "title-lookup: no keyword found for '%s'\n", args[1].c_str());
     return 1;
   }
   // Shown as the library shows a freshly positioned entry: at its keyword.
@@ -76,12 +86,14 @@ int runTitleLookup(const std::vector<std::string>& args) {
   uint32_t address = 0;
   title.indexGetItemVAAddr(entry, address);
   if (!display.setTitleFile(args[0]) || !display.scrollToAddress(address)) {
-    std::fprintf(stderr, "title-lookup: the entry of '%s' has no topic\n",
-                 title.indexGetItem(entry).c_str());
+    if (!reportDamage(title, "title-lookup"))
+      std::fprintf(stderr, "title-lookup: the entry of '%s' has no topic\n",
+                   title.indexGetItem(entry).c_str());
     return 1;
   }
-  std::printf("%s\n\n", title.indexGetItem(entry).c_str());
   std::string text = title.getTopicText(display.paneHandle());
+  if (reportDamage(title, "title-lookup")) return 1;
+  std::printf("%s\n\n", title.indexGetItem(entry).c_str());
   while (!text.empty() && (text.back() == '\0' || text.back() == '\n')) text.pop_back();
   std::printf("%s\n", text.c_str());
   return 0;
@@ -95,14 +107,18 @@ int runTitleFulltext(const std::vector<std::string>& args) {
   oru::clsMediaView title;
   if (!openTitle(title, args[0], "title-fulltext")) return 1;
   const int error = title.fullTextSearch(args[1]);
+  if (reportDamage(title, "title-fulltext")) return 1;
   if (error != 0) {
     std::fprintf(stderr, "title-fulltext: query rejected (error %d at character %d)\n", error,
                  title.queryError().position);
     return 1;
   }
   const int32_t count = title.fullTextGetTopicCnt();
-  for (int32_t i = 0; i < count; ++i) std::printf("%s\n", title.fullTextGetTopicTitle(i).c_str());
+  std::vector<std::string> titles;
+  for (int32_t i = 0; i < count; ++i) titles.push_back(title.fullTextGetTopicTitle(i));
   title.fullTextSearchClear();
+  if (reportDamage(title, "title-fulltext")) return 1;
+  for (const std::string& t : titles) std::printf("%s\n", t.c_str());
   std::fprintf(stderr, "%d hits\n", count);
   return 0;
 }

@@ -13,7 +13,8 @@ std::optional<std::string> hMVBaggageGetFile(HTitle title, std::string_view name
     err = kErrHandle;
     return std::nullopt;
   }
-  sql::Stmt* st = t->prepared(t->baggageStmt, "SELECT data FROM baggage WHERE name = ?1");
+  sql::Stmt* st = t->prepared(t->baggageStmt, "SELECT data FROM baggage WHERE name = ?1",
+                              "reading an attached file");
   if (!st) {
     err = kErrDamaged;
     return std::nullopt;

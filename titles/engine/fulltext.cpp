@@ -23,8 +23,9 @@ HTopicList hMVTopicListFromQuery(HTitle title, int32_t defaultOperator, std::str
   std::string fts;
   err.code = translateQuery(query, defaultOperator, nearDistance, fts, err.position);
   if (err.code != kErrNone) return 0;
-  sql::Stmt* st = t->prepared(t->matchStmt,
-                              "SELECT rowid FROM fulltext WHERE fulltext MATCH ?1 ORDER BY rowid");
+  sql::Stmt* st =
+      t->prepared(t->matchStmt, "SELECT rowid FROM fulltext WHERE fulltext MATCH ?1 ORDER BY rowid",
+                  "searching the full text");
   if (!st) {
     err.code = kErrDamaged;
     return 0;
@@ -85,7 +86,8 @@ MVHighlightList hMVHighlightsInTopic(HHits hits, int32_t topicNumber) {
   }
   sql::Stmt* st = t->prepared(t->hitsStmt,
                               "SELECT oru_hits(fulltext, ?2) FROM fulltext"
-                              " WHERE fulltext MATCH ?1 AND rowid = ?3");
+                              " WHERE fulltext MATCH ?1 AND rowid = ?3",
+                              "reading the hits of a topic");
   if (!st) return result;
   const int rc = st->bind(1, h->fts).bind(2, plain).bind(3, topicNumber).step();
   if (rc == SQLITE_ROW) {

@@ -31,8 +31,8 @@ void TitleFile::markDamaged(std::string_view what) {
   damage->what = std::string(what);
 }
 
-sql::Stmt* TitleFile::prepared(sql::Stmt& st, const char* sqlText) {
-  if (!st && check(st.prepare(db.get(), sqlText), "preparing a query") != SQLITE_OK) return nullptr;
+sql::Stmt* TitleFile::prepared(sql::Stmt& st, const char* sqlText, std::string_view what) {
+  if (!st && check(st.prepare(db.get(), sqlText), what) != SQLITE_OK) return nullptr;
   st.reset();
   return &st;
 }
@@ -41,7 +41,7 @@ int32_t TitleFile::topicColumn(sql::Stmt& st, const char* sqlText, int32_t topic
                                std::string& out) {
   out.clear();
   if (topic < 0 || topic >= topicCount) return kErrRange;
-  sql::Stmt* s = prepared(st, sqlText);
+  sql::Stmt* s = prepared(st, sqlText, "reading the topic table");
   if (!s) return kErrDamaged;
   const int rc = s->bind(1, topic).step();
   if (rc == SQLITE_ROW) out = s->text(0);

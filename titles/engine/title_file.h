@@ -69,8 +69,8 @@ class TitleFile {
   bool isDamaged() const { return damage->code != 0; }
 
   // st prepared from sqlText on first use, reset for a new run; nullptr when
-  // it cannot be prepared (corruption recorded).
-  sql::Stmt* prepared(sql::Stmt& st, const char* sqlText);
+  // it cannot be prepared (corruption recorded as met while doing `what`).
+  sql::Stmt* prepared(sql::Stmt& st, const char* sqlText, std::string_view what);
 
  private:
   int32_t topicColumn(sql::Stmt& st, const char* sqlText, int32_t topic, std::string& out);

@@ -8,6 +8,7 @@
 
 #include "app/settings.h"
 #include "base/globalresult.h"
+#include "sqlite/sqlite.h"
 #include "testsupport/sample_title.h"
 #include "titles/headless_display.h"
 
@@ -183,6 +184,210 @@ TEST_F(MediaViewTest, SearchPositionsOnTheBestEntry) {
   // Without an index there is nothing to search.
   t.indexClose();
   EXPECT_EQ(t.search("apple"), -1);
+}
+
+// A text far longer than any keyword is answered from its beginning: the
+// search used to look up every shortening, each costing the text's length
+// (32,000 characters took 11 s, a mebibyte never finished).
+TEST_F(MediaViewTest, SearchOfAVeryLongTextLooksAtItsBeginningOnly) {
+  const struct {
+    std::string text;
+    const char* keyword;
+  } cases[] = {
+      {"apple" + std::string(std::size_t{1} << 20, 'x'), "apple"},
+      {"bananas" + std::string(10000, 's'), "banana"},
+      {"kůň" + std::string(10000 - 3, 'a'), "kůň"},
+      {std::string(std::size_t{1} << 20, 'z'), "orange"},
+  };
+  clsMediaView t(andOptions());
+  ASSERT_EQ(t.titleOpen(englishSample(), "0"), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    ASSERT_EQ(t.search(c.text), 0);
+    EXPECT_EQ(t.indexGetItem(t.indexWhere()), c.keyword);
+  }
+}
+
+// A headword typed without its hyphen or apostrophe (or with another one) is
+// found before the text is shortened; "southeast" used to end on "souther".
+TEST_F(MediaViewTest, SearchFindsKeywordsWrittenWithHyphensOrApostrophes) {
+  titlec::TitleSpec english;
+  english.sourceLanguage = "English";
+  titlec::TitleSpec czech;
+  czech.sourceLanguage = "Czech";
+  for (const char* k :
+       {"south", "south-east", "souther", "southern", "don't", "donkey", "e-mail", "online"}) {
+    english.keywords.push_back({"0", k, static_cast<int32_t>(english.topics.size()), 0});
+    english.topics.push_back({k, k});
+  }
+  for (const char* k : {"cesta", "cha-cha", "chata", "hrad", "černo-bílý", "čert"}) {
+    czech.keywords.push_back({"0", k, static_cast<int32_t>(czech.topics.size()), 0});
+    czech.topics.push_back({k, k});
+  }
+  const std::string en = writeTitle("hyphens-en.m14", english);
+  const std::string cs = writeTitle("hyphens-cs.m14", czech);
+  const struct {
+    const std::string* title;
+    const char* text;
+    const char* keyword;
+  } cases[] = {
+      {&en, "southeast", "south-east"},
+      {&en, "SouthEast", "south-east"},
+      {&en, "south-east", "south-east"},
+      {&en, "south\u2019east", "south-east"},
+      {&en, "dont", "don't"},
+      {&en, "don\u2019t", "don't"},
+      {&en, "email", "e-mail"},
+      {&en, "on-line", "online"},
+      {&en, "southerly", "souther"},  // no such headword: shortened as before
+      {&cs, "chacha", "cha-cha"},
+      {&cs, "černobílý", "černo-bílý"},
+      {&cs, "CHACHA", "cha-cha"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    clsMediaView t(andOptions());
+    ASSERT_EQ(t.titleOpen(*c.title, "0"), 0);
+    ASSERT_EQ(t.search(c.text), 0);
+    EXPECT_EQ(t.indexGetItem(t.indexWhere()), c.keyword);
+    EXPECT_EQ(t.getVA(), t.indexGetItemVA(t.indexWhere()));
+  }
+  // The Czech index keeps its order (ch after h, č after c).
+  clsMediaView t(andOptions());
+  ASSERT_EQ(t.titleOpen(cs, "0"), 0);
+  std::vector<std::string> order;
+  for (int32_t i = 0; i < t.indexNumOf(); ++i) order.push_back(t.indexGetItem(i));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"cesta", "černo-bílý", "čert", "hrad", "cha-cha", "chata"}));
+}
+
+// The keyword entry of a topic reached by a jump: the entry of its own
+// keyword, and -1 for a sub-entry without one, where the prefix position of
+// its title names a neighbour ("crab apple" -> "fruit").
+TEST_F(MediaViewTest, KeywordEntryOfATopicIsNoneForASubEntry) {
+  clsMediaView t(andOptions());
+  ASSERT_EQ(t.titleOpen(englishSample(), "0"), 0);
+  const mv::HTitle h = t.GetHTitle();
+  auto va = [&](int topic) { return static_cast<int32_t>(mv::vaMVConvertTopicNumber(h, topic)); };
+  EXPECT_EQ(t.indexGetItem(t.indexFindText("crab apple")), "fruit");
+  EXPECT_EQ(t.indexFindTopic(va(testing::kCrabApple)), -1);
+  // "fruit" leads into apple's topic too: the keyword spelt as the title wins.
+  EXPECT_EQ(t.indexGetItem(t.indexFindTopic(va(testing::kApple))), "apple");
+  EXPECT_EQ(t.indexGetItem(t.indexFindTopic(va(testing::kBanana))), "banana");
+  EXPECT_EQ(t.indexGetItem(t.indexFindTopic(va(testing::kHorse) | 3)), "kůň");  // a place in it
+  EXPECT_EQ(t.indexFindTopic(0), -1);
+  EXPECT_EQ(t.indexFindTopic(-1), -1);
+  EXPECT_EQ(t.indexFindTopic(va(testing::kCrabApple) + 256), -1);  // past the last topic
+  t.indexOpen("alt");  // the second index: only zebra (orange) and yak (kůň)
+  EXPECT_EQ(t.indexGetItem(t.indexFindTopic(va(testing::kHorse))), "yak");
+  EXPECT_EQ(t.indexFindTopic(va(testing::kApple)), -1);
+  t.indexClose();
+  EXPECT_EQ(t.indexFindTopic(va(testing::kApple)), -1);
+}
+
+// A title of 400 topics, so that its topic table, keyword index and
+// full-text index span several pages each.
+titlec::TitleSpec manyTopics() {
+  titlec::TitleSpec spec;
+  spec.sourceLanguage = "English";
+  for (int i = 0; i < 400; ++i) {
+    const std::string w = "word" + std::to_string(1000 + i);
+    spec.topics.push_back({w, w + " common text of topic " + std::to_string(i)});
+    spec.keywords.push_back({"0", w, i, 0});
+  }
+  return spec;
+}
+
+// A copy of the title at path named name with pages of a table zeroed:
+// the second page of the given type, or all of them (pick -1).
+std::string zeroPages(const std::string& path, const std::string& name, const char* table,
+                      const char* type, int pick) {
+  std::vector<int64_t> pages;
+  {
+    sql::Db db;
+    EXPECT_EQ(db.open(path, SQLITE_OPEN_READONLY), SQLITE_OK);
+    sql::Stmt st(db.get(),
+                 "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = ?2 ORDER BY pageno");
+    st.bind(1, table).bind(2, type);
+    while (st.step() == SQLITE_ROW) pages.push_back(st.int64(0));
+  }
+  EXPECT_GT(pages.size(), pick < 0 ? 0u : static_cast<size_t>(pick)) << table;
+  std::string bytes = testing::readFile(path);
+  for (size_t k = 0; k < pages.size(); ++k)
+    if (pick < 0 || static_cast<int>(k) == pick)
+      bytes.replace(static_cast<size_t>(pages[k] - 1) * 4096, 4096, std::string(4096, '\0'));
+  const std::string out = std::filesystem::path(path).parent_path() / name;
+  testing::writeFile(out, bytes);
+  return out;
+}
+
+// Damage deep inside a title is reported as damage, whichever handle met it,
+// instead of an empty entry, "no keyword" or a rejected query; the library
+// reads isDamaged() to mark the title.
+TEST_F(MediaViewTest, DamageFoundWhileReadingIsReportedAsDamage) {
+  const std::string good = writeTitle("many.m14", manyTopics());
+  enum Action { kShowEveryEntry, kOpenIndex, kQuery, kOpen };
+  const struct {
+    const char* name;
+    const char* table;
+    const char* type;
+    int pick;
+    Action action;
+    const char* message;
+  } cases[] = {
+      {"topic page", "topics", "leaf", 1, kShowEveryEntry, "reading topic"},
+      {"keyword index page", "wordwheels", "overflow", 0, kOpenIndex, "keyword index \"0\""},
+      {"full-text pages", "fulltext_data", "leaf", -1, kQuery, "full text"},
+      {"metadata page", "meta", "leaf", 0, kOpen, "cannot be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path =
+        zeroPages(good, std::string(c.table) + ".m14", c.table, c.type, c.pick);
+    clsMediaView t(andOptions());
+    if (c.action == kOpen) {
+      EXPECT_EQ(t.titleOpen(path, "0"), 1);
+    } else if (c.action == kOpenIndex) {
+      ASSERT_EQ(t.titleOpen(path, "0"), 0);
+      EXPECT_EQ(t.indexNumOf(), 0);
+      EXPECT_EQ(t.search("word1200"), -1);
+    } else {
+      ASSERT_EQ(t.titleOpen(path, "0"), 0);
+      EXPECT_FALSE(t.isDamaged());  // nothing damaged has been read yet
+      EXPECT_TRUE(t.damageStatus().isOk());
+      if (c.action == kQuery) {
+        EXPECT_EQ(t.fullTextSearch("word*"), mv::kErrDamaged);
+        EXPECT_EQ(t.fullTextGetTopicCnt(), 0);
+      } else {
+        // Read through a display's own handle on the file, as the library does.
+        HeadlessTitleDisplay view;
+        ASSERT_TRUE(view.setTitleFile(path));
+        int shown = 0;
+        for (int32_t i = 0; i < t.indexNumOf(); ++i) {
+          t.indexGoto(i);
+          shown += view.jump(t.getVA(), 0);
+        }
+        EXPECT_GT(shown, 0);
+        EXPECT_LT(shown, t.indexNumOf());
+      }
+    }
+    EXPECT_TRUE(t.isDamaged());
+    const Status status = t.damageStatus();
+    EXPECT_TRUE(status.isFailed());
+    EXPECT_EQ(status.code(), mv::kErrDamaged);
+    EXPECT_NE(status.message().find(path), std::string::npos) << status.message();
+    EXPECT_NE(status.message().find(c.message), std::string::npos) << status.message();
+    t.titleClose();  // still known after closing, until the next title opens
+    EXPECT_TRUE(t.isDamaged());
+    ASSERT_EQ(t.titleOpen(good, "0"), 0);
+    EXPECT_FALSE(t.isDamaged());
+    EXPECT_EQ(t.fullTextSearch("word*"), 0);
+  }
+  // A file that is no title is not a damaged title.
+  clsMediaView t(andOptions());
+  testing::writeFile(path("foreign.m14"), "not a title");
+  EXPECT_EQ(t.titleOpen(path("foreign.m14"), "0"), 1);
+  EXPECT_FALSE(t.isDamaged());
 }
 
 TEST_F(MediaViewTest, GlobalSearchUsesTheMainIndexAndRestoresTheOpenOne) {

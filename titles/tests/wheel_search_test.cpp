@@ -11,14 +11,21 @@ namespace {
 
 // A keyword index of sorted ASCII keywords. prefix() works like the engine's:
 // the first entry not below the text (case-blind), or the last entry when all
-// are below; -1 for an empty index. It counts its calls.
+// are below; -1 for an empty index. loose() finds a keyword equal to the text
+// without '-'. Both record their calls.
 struct FakeWheel {
   std::vector<std::string> keys;
   std::vector<std::string> probes;
+  std::size_t maxChars = kMaxSearchChars;
 
   static std::string lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+  }
+  static std::string bare(std::string_view s) {
+    std::string out = lower(s);
+    std::erase(out, '-');
     return out;
   }
   int32_t prefix(std::string_view text) {
@@ -31,12 +38,19 @@ struct FakeWheel {
     if (it == keys.end()) --it;
     return static_cast<int32_t>(it - keys.begin());
   }
+  int32_t loose(std::string_view text) {
+    probes.push_back("loose " + std::string(text));
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      if (bare(keys[i]) == bare(text)) return static_cast<int32_t>(i);
+    return -1;
+  }
   std::string at(int32_t i) const {
     return i >= 0 && i < static_cast<int32_t>(keys.size()) ? keys[i] : std::string();
   }
   int32_t search(std::string_view text) {
     return searchBestEntry(
-        text, [&](std::string_view t) { return prefix(t); }, [&](int32_t i) { return at(i); });
+        text, maxChars, [&](std::string_view t) { return prefix(t); },
+        [&](int32_t i) { return at(i); }, [&](std::string_view t) { return loose(t); });
   }
 };
 
@@ -58,29 +72,34 @@ TEST(WheelSearchTest, BestEntry) {
        {"abc", "abd", "b"},
        "abcx",
        "abc",
-       {"abcx", "abc", "ab", "a"}},
+       {"abcx", "loose abcx", "abc", "ab", "a"}},
       {"equal grades: the shorter probe's entry wins",
        {"ab", "abq", "abs"},
        "abr",
        "ab",
-       {"abr", "ab", "a"}},
+       {"abr", "loose abr", "ab", "a"}},
       {"no first character matches: nearest of the one-character probe",
        {"b", "c"},
        "zz",
        "c",
-       {"zz", "z"}},
+       {"zz", "loose zz", "z"}},
       {"a better entry of a longer probe is kept",
        {"a", "abc", "abd"},
        "abcd",
        "abc",
-       {"abcd", "abc", "ab", "a"}},
-      {"one character, no match: searched once", {"b"}, "x", "b", {"x"}},
-      {"empty index", {}, "abc", "", {"abc", "ab", "a"}},
+       {"abcd", "loose abcd", "abc", "ab", "a"}},
+      {"one character, no match: searched once", {"b"}, "x", "b", {"x", "loose x"}},
+      {"empty index", {}, "abc", "", {"abc", "loose abc", "ab", "a"}},
       {"shortening by characters, not bytes",
        {"kos", "kůň"},
        "kůňa",
        "kůň",
-       {"kůňa", "kůň", "ků", "k"}},
+       {"kůňa", "loose kůňa", "kůň", "ků", "k"}},
+      {"a keyword spelt with a hyphen, before any shortening",
+       {"south", "south-east", "souther", "southern"},
+       "southeast",
+       "south-east",
+       {"southeast", "loose southeast"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,13 +109,27 @@ TEST(WheelSearchTest, BestEntry) {
   }
 }
 
-TEST(WheelSearchTest, DropsOneCharacterOfIllFormedText) {
-  // Stray continuation bytes and a cut lead byte are one character each.
-  EXPECT_EQ(withoutLastCharacter("a\x80\x80"), 2u);
-  EXPECT_EQ(withoutLastCharacter("ab\xC3"), 2u);
-  EXPECT_EQ(withoutLastCharacter("a\xC5\xAF"), 1u);          // ů
-  EXPECT_EQ(withoutLastCharacter("a\xF0\x9F\x98\x80"), 1u);  // emoji
-  EXPECT_EQ(withoutLastCharacter("x"), 0u);
+// The probes start from the text cut to maxChars characters, while grades
+// count against the whole text (a longer text matching a keyword is no
+// equal keyword).
+TEST(WheelSearchTest, ProbesStartFromTheTextCutToTheLongestKeyword) {
+  FakeWheel w{{"abc", "abcd", "b"}, {}, 3};
+  EXPECT_EQ(w.at(w.search("abcdefgh")), "abc");
+  EXPECT_EQ(w.probes, (std::vector<std::string>{"abc", "loose abcdefgh", "ab", "a"}));
+
+  FakeWheel one{{"b", "c"}, {}, 0};  // an empty index's bound still lets one character through
+  EXPECT_EQ(one.at(one.search("zz")), "c");
+  EXPECT_EQ(one.probes, (std::vector<std::string>{"z", "loose zz"}));
+
+  // Ten thousand characters and a mebibyte cost no more probes than the
+  // bound: the result is the same as for the text's beginning.
+  for (std::size_t size : {std::size_t{10000}, std::size_t{1} << 20}) {
+    SCOPED_TRACE(size);
+    FakeWheel big{{"abc", "abd", "b"}, {}, 4};
+    const std::string text = "abcx" + std::string(size, 'x');
+    EXPECT_EQ(big.at(big.search(text)), "abc");
+    EXPECT_EQ(big.probes.size(), 5u);  // abcx, loose, abc, ab, a
+  }
 }
 
 }  // namespace
