@@ -18,6 +18,7 @@
 
 #include "bench/synthetic_title.h"
 #include "formats/dictd/dictd.h"
+#include "lang/utf8.h"
 #include "titles/compiler/dictd_title.h"
 #include "titles/engine/mvengine.h"
 
@@ -78,8 +79,7 @@ const Loaded& loaded(const std::string& name) {
   for (int32_t i = 0; n > 0 && l.words.size() < 1000 && i < n * 4; ++i) {
     std::string k;
     nMVWordWheelLookup(l.wheel, static_cast<int32_t>((static_cast<int64_t>(i) * 7919) % n), k);
-    size_t letters = 0;
-    for (unsigned char c : k) letters += (c & 0xC0) != 0x80;
+    const size_t letters = oru::utf8::length(k);
     if (letters >= 6 && letters <= 10 && k.find(' ') == std::string::npos) l.words.push_back(k);
   }
   for (int32_t i = 0; n > 0 && i < 1000; ++i)

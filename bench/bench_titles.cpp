@@ -1,6 +1,6 @@
 // clsMediaView on real and large titles: keyword fetch, the keyword search
-// over every shortening, full-text queries with their hit titles, and a whole
-// look-up of 1,000 headwords side by side with the dictd server.
+// over every shortening and of a mebibyte of text, full-text queries with their hit titles, and a
+// whole look-up of 1,000 headwords side by side with the dictd server.
 //
 // Titles: the FreeDict English-Czech title of the test set-up
 // (build/testdata/freedict-eng-ces.m14) and the synthetic title of 1,000,000
@@ -173,6 +173,20 @@ void BM_SearchExact(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(t->search(words[i++ % words.size()]));
 }
 BENCHMARK(BM_SearchExact)->Apply(titleArgs);
+
+// A keyword followed by a mebibyte of letters (a pasted text): the search
+// looks at no more of it than the index's longest keyword.
+void BM_SearchMebibyteText(benchmark::State& state) {
+  const std::string path = pathOf(static_cast<int>(state.range(0)));
+  oru::clsMediaView* t = titleOrSkip(state, path);
+  if (!t) return;
+  const std::vector<std::string>& words = openTitle(path).exactWords;
+  std::vector<std::string> texts;
+  for (std::size_t k = 0; k < 4; ++k) texts.push_back(words[k] + std::string(1 << 20, 'q'));
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(t->search(texts[i++ % texts.size()]));
+}
+BENCHMARK(BM_SearchMebibyteText)->Apply(titleArgs)->Unit(benchmark::kMicrosecond);
 
 // Two words joined by AND, with the titles of all hits (as the full-text
 // coordination reads them right after the query). Argument 0: everyday

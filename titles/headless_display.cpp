@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#include "lang/utf8.h"
 #include "richtext/markup.h"
 #include "richtext/markup_rtf.h"
+#include "titles/mediaview.h"
 #include "titles/mediaview.h"
 
 namespace oru {
 namespace {
 
-// The largest n <= pos that starts a character of text (or is its end).
+// The largest n <= pos at which a character of text starts (or its end).
 std::size_t characterStart(const std::string& text, std::size_t pos) {
-  if (pos >= text.size()) return text.size();
-  while (pos > 0 && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) --pos;
-  return pos;
+  return utf8::prefixBytes(text, pos).size();
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ int clsMediaView::indexOpen(const std::string& name) {
     indexName_ = name;
     hWordWheel_ = mv::hMVWordWheelOpenTitle(hTitle_, "|" + name);
     indexCount_ = mv::lMVWordWheelLength(hWordWheel_);
+    longestKeyword_ = -1;
     currentIndex_ = 0;
   }
   return 0;
@@ -108,6 +109,7 @@ int clsMediaView::indexClose() {
     mv::MVWordWheelClose(hWordWheel_);
     hWordWheel_ = 0;
     indexCount_ = 0;
+    longestKeyword_ = -1;
   }
   return 0;
 }
@@ -140,9 +142,9 @@ uint32_t clsMediaView::indexGetItemAddr(int32_t position) const {
   // The entry's own addresses: the same as looking its keyword up, since
   // keywords are unique in an index, without comparing texts again.
   if (position < 0 || position >= indexCount_) return 0;
-  std::vector<uint32_t> addresses;
-  if (mv::lMVWordWheelGetAddrsAt(hWordWheel_, position, 0, 1, addresses) > 0 && !addresses.empty())
-    return addresses.front();
+  if (mv::lMVWordWheelGetAddrsAt(hWordWheel_, position, 0, 1, addresses_) > 0 &&
+      !addresses_.empty())
+    return addresses_.front();
   return 0;
 }
 
@@ -204,13 +206,23 @@ int clsMediaView::indexFindTextGlobal(int dictIndex, std::string_view text,
 int clsMediaView::search(std::string_view text) {
   if (text.empty() || hWordWheel_ == 0) return -1;
   // No keyword agrees with more of the text than its own length.
-  const auto longest = static_cast<std::size_t>(mv::lMVWordWheelLongestKeyword(hWordWheel_));
-  const std::size_t maxChars = std::clamp<std::size_t>(longest, 1, kMaxSearchChars);
+  if (longestKeyword_ < 0) longestKeyword_ = mv::lMVWordWheelLongestKeyword(hWordWheel_);
+  const std::size_t maxChars =
+      std::clamp<std::size_t>(static_cast<std::size_t>(longestKeyword_), 1, kMaxSearchChars);
+  // The first probe, when it is the whole text, also gives the
+  // punctuation-blind entry (one sort key for both).
+  int32_t loose = -1;
+  bool looseKnown = false;
   const int32_t best = searchBestEntry(
-      text, maxChars, [this](std::string_view probe) { return indexFindText(probe); },
+      text, maxChars,
+      [&](std::string_view probe) {
+        if (looseKnown || probe.size() != text.size()) return indexFindText(probe);
+        looseKnown = true;
+        return mv::lMVWordWheelPrefix(hWordWheel_, probe, loose);
+      },
       [this](int32_t entry) { return indexGetItem(entry); },
-      [this](std::string_view whole) {
-        return mv::lMVWordWheelFindIgnoringPunctuation(hWordWheel_, whole);
+      [&](std::string_view whole) {
+        return looseKnown ? loose : mv::lMVWordWheelFindIgnoringPunctuation(hWordWheel_, whole);
       });
   if (best < 0) return 1;
   currentIndex_ = best;

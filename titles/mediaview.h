@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/status.h"
 #include "titles/engine/mvengine.h"
@@ -182,6 +183,8 @@ class clsMediaView {
   mv::HWordWheel hWordWheel_ = 0;
   std::string indexName_;
   int32_t indexCount_ = 0;
+  int32_t longestKeyword_ = -1;  // characters of the open index's longest keyword; -1 unknown
+  mutable std::vector<uint32_t> addresses_;  // scratch of indexGetItemAddr
   int32_t currentIndex_ = -1;
   int32_t currentVA_ = -1;
   int32_t currentScroll_ = -1;

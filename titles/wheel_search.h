@@ -36,7 +36,8 @@ inline constexpr std::size_t kMaxSearchChars = 256;
 template <class PrefixFn, class KeywordFn, class LooseFn>
 int32_t searchBestEntry(std::string_view text, std::size_t maxChars, PrefixFn&& prefix,
                         KeywordFn&& keywordAt, LooseFn&& ignoringPunctuation) {
-  std::string_view probe = utf8::prefixChars(text, maxChars > 0 ? maxChars : 1);
+  std::string_view probe =
+      text.size() <= maxChars ? text : utf8::prefixChars(text, maxChars > 0 ? maxChars : 1);
   int32_t best = prefix(probe);
   int bestScore = matchLength(text, keywordAt(best));
   if (bestScore == 0) return best;
@@ -44,7 +45,11 @@ int32_t searchBestEntry(std::string_view text, std::size_t maxChars, PrefixFn&& 
   int32_t lastEntry = best;  // shorter probes often give the same entry: grade it once
   int lastScore = bestScore;
   // While the probe is longer than one character, drop its last character.
-  for (std::size_t cut = utf8::withoutLast(probe); cut > 0; cut = utf8::withoutLast(probe)) {
+  // (An ASCII last character is one byte: the common case needs no decoding.)
+  auto withoutLast = [](std::string_view t) {
+    return static_cast<unsigned char>(t.back()) < 0x80 ? t.size() - 1 : utf8::withoutLast(t);
+  };
+  for (std::size_t cut = withoutLast(probe); cut > 0; cut = withoutLast(probe)) {
     probe = probe.substr(0, cut);
     const int32_t p = prefix(probe);
     const int score = p == lastEntry ? lastScore : matchLength(keywordAt(p), text);

@@ -3,11 +3,11 @@
 #include "titles/engine/fulltext_query.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <memory>
 #include <vector>
 
+#include "lang/utf8.h"
 #include "titles/engine/mvengine.h"
 
 namespace oru::mv {
@@ -33,12 +33,9 @@ bool isSpace(char c) {
 // True when text holds a character that the full-text tokenizer indexes
 // (letters, numbers of every kind such as "½" or "²", private-use characters).
 bool searchable(std::string_view text) {
-  int32_t i = 0;
-  const auto n = static_cast<int32_t>(text.size());
-  while (i < n) {
-    UChar32 c;
-    U8_NEXT(reinterpret_cast<const uint8_t*>(text.data()), i, n, c);
-    if (c >= 0 && (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_N_MASK | U_GC_CO_MASK)) != 0) return true;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<UChar32>(utf8::next(text, i));
+    if ((U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_N_MASK | U_GC_CO_MASK)) != 0) return true;
   }
   return false;
 }
@@ -110,10 +107,12 @@ class Lexer {
   }
 
  private:
-  // Moves one byte on, counting code points by their lead bytes.
+  // Moves one character on. The lexer only stops at ASCII characters, which
+  // never lie inside a character, so byte offsets and character counts stay
+  // in step.
   void advance() {
-    if ((static_cast<unsigned char>(q_[i_]) & 0xC0) != 0x80) ++cp_;
-    ++i_;
+    utf8::next(q_, i_);
+    ++cp_;
   }
 
   std::string_view q_;

@@ -106,27 +106,6 @@ class HandleTables {
   std::map<FileId, std::weak_ptr<FileDamage>> damage_;
 };
 
-// An entry of a handle table (or the tables themselves) with the engine lock
-// held: the lock is released when this is dropped. False for a handle that
-// is not in the table (closed, unknown or of another kind).
-template <class T>
-class Locked {
- public:
-  Locked(std::unique_lock<std::mutex> lock, HandleTables& tables, T* item)
-      : lock_(std::move(lock)), tables_(&tables), item_(item) {}
-  explicit operator bool() const { return item_ != nullptr; }
-  T* operator->() const { return item_; }
-  T& operator*() const { return *item_; }
-  T* get() const { return item_; }
-  // The other tables, under the same lock.
-  HandleTables& tables() const { return *tables_; }
-
- private:
-  std::unique_lock<std::mutex> lock_;
-  HandleTables* tables_;
-  T* item_;
-};
-
 // The engine's tables and their mutex (never destroyed, so that static
 // destructors may still close handles).
 struct Engine {
@@ -135,20 +114,42 @@ struct Engine {
 };
 Engine& engine();
 
+// An entry of a handle table (or the tables themselves) with the engine lock
+// held: the lock is taken when this is made and released when it is dropped.
+// False for a handle that is not in the table (closed, unknown or of another
+// kind).
+template <class T>
+class Locked {
+ public:
+  // Locks e and looks handle up in the table of T.
+  Locked(Engine& e, uint32_t handle)
+      : lock_(e.mutex), tables_(e.tables), item_(tables_.find<T>(handle)) {}
+  // Locks e for work on the tables themselves.
+  explicit Locked(Engine& e) requires std::is_same_v<T, HandleTables>
+      : lock_(e.mutex), tables_(e.tables), item_(&e.tables) {}
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+
+  explicit operator bool() const { return item_ != nullptr; }
+  T* operator->() const { return item_; }
+  T& operator*() const { return *item_; }
+  T* get() const { return item_; }
+  // The other tables, under the same lock.
+  HandleTables& tables() const { return tables_; }
+
+ private:
+  std::lock_guard<std::mutex> lock_;
+  HandleTables& tables_;
+  T* item_;
+};
+
 // Locks the engine and looks handle up in the table of T.
 template <class T>
 Locked<T> lookup(uint32_t handle) {
-  Engine& e = engine();
-  std::unique_lock lock(e.mutex);
-  T* item = e.tables.find<T>(handle);
-  return Locked<T>(std::move(lock), e.tables, item);
+  return Locked<T>(engine(), handle);
 }
 
 // Locks the engine for work on the tables themselves (adding and removing).
-inline Locked<HandleTables> lockTables() {
-  Engine& e = engine();
-  std::unique_lock lock(e.mutex);
-  return Locked<HandleTables>(std::move(lock), e.tables, &e.tables);
-}
+inline Locked<HandleTables> lockTables() { return Locked<HandleTables>(engine()); }
 
 }  // namespace oru::mv

@@ -11,11 +11,12 @@
 namespace oru::mv {
 namespace {
 
+// The first 8 bytes of key as a big-endian number, zero-padded.
 uint64_t head(std::string_view key) {
-  uint64_t h = 0;
-  for (size_t i = 0; i < 8; ++i)
-    h = h << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
-  return h;
+  unsigned char b[8] = {};
+  std::memcpy(b, key.data(), std::min<size_t>(key.size(), 8));
+  return uint64_t{b[0]} << 56 | uint64_t{b[1]} << 48 | uint64_t{b[2]} << 40 | uint64_t{b[3]} << 32 |
+         uint64_t{b[4]} << 24 | uint64_t{b[5]} << 16 | uint64_t{b[6]} << 8 | uint64_t{b[7]};
 }
 
 // True when ends is a non-decreasing list of count offsets ending at total.
@@ -29,13 +30,16 @@ bool validEnds(const std::vector<uint32_t>& ends, uint32_t count, size_t total) 
   return (count == 0 ? 0 : ends.back()) == total;
 }
 
-// True when text may hold an ignorable character: a byte of the ASCII ones
-// or a lead byte of the others (most keywords are rejected by this scan).
+// The bytes that may start an ignorable character: the ASCII ones and the
+// lead bytes of the others.
+constexpr char kIgnorableBytes[] = {'-', '\'', '`', '\xC2', '\xCA', '\xE2'};
+
+// True when text may hold an ignorable character (most texts are rejected
+// by this scan).
 bool mayHoldIgnorable(std::string_view text) {
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '-' || c == '\'' || c == '`' || c == 0xC2 || c == 0xCA || c == 0xE2) return true;
-  }
+  for (const char c : text)
+    for (const char byte : kIgnorableBytes)
+      if (c == byte) return true;
   return false;
 }
 
@@ -107,11 +111,7 @@ void KeywordIndex::computeHeads() {
   uint32_t start = 0;
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t end = skEnds[i];
-    unsigned char b[8] = {};
-    std::memcpy(b, base + start, std::min<uint32_t>(end - start, 8));
-    heads[i] = uint64_t{b[0]} << 56 | uint64_t{b[1]} << 48 | uint64_t{b[2]} << 40 |
-               uint64_t{b[3]} << 32 | uint64_t{b[4]} << 24 | uint64_t{b[5]} << 16 |
-               uint64_t{b[6]} << 8 | uint64_t{b[7]};
+    heads[i] = head(std::string_view(base + start, end - start));
     start = end;
   }
   blockHeads.clear();
@@ -152,35 +152,89 @@ int32_t KeywordIndex::addresses(uint32_t i, int32_t first, int32_t count,
   return static_cast<int32_t>(take);
 }
 
-int32_t KeywordIndex::findIgnoringPunctuation(const KeywordCollator& coll,
-                                              std::string_view text) const {
-  // A keyword read without punctuation is no longer than the longest
-  // keyword: a longer text cannot match, and is not read further.
-  std::string bare;
-  if (!withoutIgnorable(text, longestChars, bare) || bare.empty()) return -1;
-  if (!looseReady_) {
-    std::string keywordBare;
-    for (uint32_t i = 0; i < count; ++i) {
-      const std::string_view k = keyword(i);
-      if (!mayHoldIgnorable(k) || !withoutIgnorable(k, k.size(), keywordBare) ||
-          keywordBare.size() == k.size() || keywordBare.empty())
-        continue;
-      looseKeys_.emplace_back(coll.sortKey(keywordBare), i);
+void KeywordIndex::buildLoose(const KeywordCollator& coll) const {
+  // The keywords that may hold ignorable characters, found by searching the
+  // whole keyword text for the bytes that may start one.
+  std::vector<uint32_t> candidates;
+  const char* all = keywords.data();
+  const size_t size = keywords.size();
+  for (const char byte : kIgnorableBytes) {
+    for (const void* hit = std::memchr(all, byte, size); hit;) {
+      const auto at = static_cast<size_t>(static_cast<const char*>(hit) - all);
+      const auto entry = static_cast<uint32_t>(
+          std::upper_bound(kwEnds.begin(), kwEnds.end(), static_cast<uint32_t>(at)) -
+          kwEnds.begin());
+      candidates.push_back(entry);
+      // Go on after this keyword: one hit is enough.
+      const size_t next = kwEnds[entry];
+      hit = next < size ? std::memchr(all + next, byte, size - next) : nullptr;
     }
-    std::sort(looseKeys_.begin(), looseKeys_.end());
-    looseReady_ = true;
   }
-  const std::string key = coll.sortKey(bare);
-  int64_t best = -1;
-  // A keyword without punctuation that equals the bare text …
-  const uint32_t i = lowerBound(key);
-  if (i < count && sortkey(i) == key) best = i;
-  // … or one whose bare form equals it.
-  const auto it = std::lower_bound(looseKeys_.begin(), looseKeys_.end(),
-                                   std::pair<std::string, uint32_t>(key, 0));
-  if (it != looseKeys_.end() && it->first == key && (best < 0 || it->second < best))
-    best = it->second;
-  return static_cast<int32_t>(best);
+  std::sort(candidates.begin(), candidates.end());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  std::string bare;
+  for (const uint32_t i : candidates) {
+    const std::string_view k = keyword(i);
+    if (!withoutIgnorable(k, k.size(), bare) || bare.size() == k.size() || bare.empty()) continue;
+    looseKeys_.emplace_back(coll.sortKey(bare), i);
+  }
+  std::sort(looseKeys_.begin(), looseKeys_.end());
+  looseHeads_.reserve(looseKeys_.size());
+  for (const auto& entry : looseKeys_) looseHeads_.push_back(head(entry.first));
+  looseReady_ = true;
+}
+
+int32_t KeywordIndex::looseEntry(std::string_view key) const {
+  const uint64_t hk = head(key);
+  auto h = std::lower_bound(looseHeads_.begin(), looseHeads_.end(), hk);
+  for (; h != looseHeads_.end() && *h == hk; ++h) {
+    const auto& [k, entry] = looseKeys_[static_cast<size_t>(h - looseHeads_.begin())];
+    if (k == key) return static_cast<int32_t>(entry);  // the first of equal keys: lowest entry
+    if (std::string_view(k) > key) break;
+  }
+  return -1;
+}
+
+int32_t KeywordIndex::findIgnoringPunctuation(const KeywordCollator& coll, std::string_view text,
+                                              const std::string* textKey,
+                                              uint32_t textBound) const {
+  if (!looseReady_) buildLoose(coll);
+  std::string bare, bareKey;
+  const std::string* key = textKey;
+  uint32_t bound = textBound;
+  if (!textKey || mayHoldIgnorable(text)) {
+    // A keyword read without punctuation is no longer than the longest
+    // keyword: a longer text cannot match, and is not read further.
+    if (!withoutIgnorable(text, longestChars(), bare) || bare.empty()) return -1;
+    if (!textKey || bare.size() != text.size()) {
+      bareKey = coll.sortKey(bare);
+      key = &bareKey;
+      bound = lowerBound(bareKey);
+    }
+  }
+  // A keyword without punctuation that equals the bare text, or one whose
+  // bare form equals it: the first in index order.
+  int32_t best = bound < count && sortkey(bound) == *key ? static_cast<int32_t>(bound) : -1;
+  if (!looseKeys_.empty()) {
+    const int32_t loose = looseEntry(*key);
+    if (loose >= 0 && (best < 0 || loose < best)) best = loose;
+  }
+  return best;
+}
+
+uint32_t KeywordIndex::longestChars() const {
+  if (longestChars_ < 0) {
+    // A keyword has no more characters than bytes: only keywords with more
+    // bytes than the longest so far has characters are counted.
+    uint32_t longest = 0, start = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+      if (kwEnds[i] - start > longest)
+        longest = std::max(longest, static_cast<uint32_t>(utf8::length(keyword(i))));
+      start = kwEnds[i];
+    }
+    longestChars_ = longest;
+  }
+  return static_cast<uint32_t>(longestChars_);
 }
 
 int32_t KeywordIndex::entryOfTopic(int32_t topic) const {
@@ -247,16 +301,6 @@ std::shared_ptr<const KeywordIndex> loadKeywordIndex(TitleFile& t, std::string_v
   if (!validEnds(w->addrEnds, w->count, w->addrs.size()))
     return damaged("address offsets do not fit the addresses");
   w->computeHeads();
-  // A keyword has no more characters than bytes: only keywords with more
-  // bytes than the longest so far has characters are counted.
-  uint32_t start = 0;
-  for (uint32_t i = 0; i < w->count; ++i) {
-    const uint32_t bytes = w->kwEnds[i] - start;
-    if (bytes > w->longestChars)
-      w->longestChars =
-          std::max(w->longestChars, static_cast<uint32_t>(utf8::length(w->keyword(i))));
-    start = w->kwEnds[i];
-  }
   return w;
 }
 

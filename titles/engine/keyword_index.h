@@ -35,8 +35,6 @@ struct KeywordIndex {
   // to one block of heads before the first miss.
   static constexpr uint32_t kBlock = 64;
   std::vector<uint64_t> blockHeads;
-  // Characters (code points) of the longest keyword.
-  uint32_t longestChars = 0;
 
   std::string_view keyword(uint32_t i) const { return slice(keywords, kwEnds, i); }
   std::string_view sortkey(uint32_t i) const { return slice(sortkeys, skEnds, i); }
@@ -49,11 +47,18 @@ struct KeywordIndex {
 
   // The first entry whose keyword equals text when both are read without
   // the characters isIgnorablePunctuation() names, under coll (the index's
-  // collator); -1 when none does.
-  int32_t findIgnoringPunctuation(const KeywordCollator& coll, std::string_view text) const;
+  // collator); -1 when none does. textKey, when given, is coll's sort key of
+  // text and lowerBound(*textKey) is textBound: a text without such
+  // characters then needs no sort key of its own.
+  int32_t findIgnoringPunctuation(const KeywordCollator& coll, std::string_view text,
+                                  const std::string* textKey = nullptr,
+                                  uint32_t textBound = 0) const;
 
   // The first entry with an address in topic `topic`; -1 when none.
   int32_t entryOfTopic(int32_t topic) const;
+
+  // Characters (code points) of the longest keyword (counted on first use).
+  uint32_t longestChars() const;
 
  private:
   static std::string_view slice(const std::string& all, const std::vector<uint32_t>& ends,
@@ -62,11 +67,17 @@ struct KeywordIndex {
     return std::string_view(all).substr(start, ends[i] - start);
   }
 
-  // Sort keys of the keywords that hold ignorable punctuation, taken without
-  // it, with their entries; sorted. Built on the first punctuation-blind
+  // The keywords that hold ignorable punctuation: the sort keys of their
+  // forms without it, sorted, with their entries and the first 8 bytes of
+  // each key as a number (as heads). Built on the first punctuation-blind
   // lookup.
   mutable bool looseReady_ = false;
   mutable std::vector<std::pair<std::string, uint32_t>> looseKeys_;
+  mutable std::vector<uint64_t> looseHeads_;
+  // The entry of looseKeys_ with sort key key; -1 when none.
+  int32_t looseEntry(std::string_view key) const;
+  void buildLoose(const KeywordCollator& coll) const;
+  mutable int64_t longestChars_ = -1;  // -1: not counted yet
   // (topic << 32 | entry) for every address, sorted; built on first use.
   mutable bool topicsReady_ = false;
   mutable std::vector<uint64_t> topicEntries_;

@@ -152,6 +152,12 @@ int32_t lMVKeyIndexGetAddrs(HWordWheel wheel, std::string_view keyword, int32_t 
 // the index on its first call, one sort key and two binary searches later.
 int32_t lMVWordWheelFindIgnoringPunctuation(HWordWheel wheel, std::string_view text);
 
+// lMVWordWheelPrefix and a punctuation-blind lookup of the same text in one
+// call that reads its sort key once: returns the prefix position and writes
+// to ignoringPunctuation the text's own entry when the text is a keyword,
+// else lMVWordWheelFindIgnoringPunctuation(text) (-1 when none).
+int32_t lMVWordWheelPrefix(HWordWheel wheel, std::string_view text, int32_t& ignoringPunctuation);
+
 // The first entry (in index order) with an address in topic `topicNumber`;
 // -1 when no keyword of the index leads into that topic (a sub-entry reached
 // only by a jump), for a number outside the title or an unknown handle.

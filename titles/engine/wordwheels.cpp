@@ -33,7 +33,7 @@ int32_t lMVWordWheelLength(HWordWheel wheel) {
 
 int32_t lMVWordWheelLongestKeyword(HWordWheel wheel) {
   const auto w = lookup<Wheel>(wheel);
-  return w ? static_cast<int32_t>(w->index->longestChars) : 0;
+  return w ? static_cast<int32_t>(w->index->longestChars()) : 0;
 }
 
 int32_t nMVWordWheelLookup(HWordWheel wheel, int32_t entry, std::string& out) {
@@ -51,6 +51,21 @@ int32_t lMVWordWheelPrefix(HWordWheel wheel, std::string_view text) {
   const KeywordCollator* coll = w->file->keywordCollator();
   if (!coll) return -1;
   const uint32_t lb = w->index->lowerBound(coll->sortKey(text));
+  return static_cast<int32_t>(std::min(lb, w->index->count - 1));
+}
+
+int32_t lMVWordWheelPrefix(HWordWheel wheel, std::string_view text, int32_t& ignoringPunctuation) {
+  ignoringPunctuation = -1;
+  const auto w = lookup<Wheel>(wheel);
+  if (!w || w->index->count == 0) return -1;
+  const KeywordCollator* coll = w->file->keywordCollator();
+  if (!coll) return -1;
+  const std::string key = coll->sortKey(text);
+  const uint32_t lb = w->index->lowerBound(key);
+  // The text's own keyword, when it is one; else the punctuation-blind search.
+  ignoringPunctuation = lb < w->index->count && w->index->sortkey(lb) == key
+                            ? static_cast<int32_t>(lb)
+                            : w->index->findIgnoringPunctuation(*coll, text, &key, lb);
   return static_cast<int32_t>(std::min(lb, w->index->count - 1));
 }
 
