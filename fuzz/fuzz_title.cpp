@@ -42,8 +42,15 @@ void exercise(oru::mv::HTitle t) {
       for (uint32_t a : addrs) vaMVConvertAddr(t, a);
       lMVWordWheelGetAddrsAt(w, i, 0, 4, addrs);
     }
-    for (const char* probe : {"", "a", "ch", "kůň", "\xff\xfe", "zzzz"})
+    for (const char* probe :
+         {"", "a", "ch", "kůň", "\xff\xfe", "zzzz", "a-b", "don\xE2\x80\x99t"}) {
       lMVWordWheelPrefix(w, probe);
+      int32_t loose = 0;
+      lMVWordWheelPrefix(w, probe, loose);
+      lMVWordWheelFindIgnoringPunctuation(w, probe);
+    }
+    lMVWordWheelLongestKeyword(w);
+    for (int32_t i = 0; i < topics && i < 8; ++i) lMVWordWheelEntryOfTopic(w, i);
     MVWordWheelClose(w);
   }
   const HView v = hMVViewCreate();
@@ -70,6 +77,8 @@ void exercise(oru::mv::HTitle t) {
   }
   MVTopicListDestroy(list);
   MVViewDestroy(v);
+  std::string why;
+  (void)fMVTitleIsDamaged(t, &why);
 }
 
 }  // namespace

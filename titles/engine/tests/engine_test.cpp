@@ -342,30 +342,92 @@ TEST(EngineOpen, DamagedTruncatedAndForeignFilesAreRefused) {
     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
   }
+  // Why each is refused: not a title of ours (kErrArgument), or a title of
+  // ours that is cut, extended or damaged (kErrDamaged).
   const struct {
     const char* name;
-    std::string bytes;  // empty: use the file prepared above
+    std::string bytes;
+    int32_t err;
   } cases[] = {
-      {"empty", std::string("")},
-      {"text", std::string(5000, 'x')},
-      {"truncated", good.substr(0, good.size() - 4096)},
-      {"cut mid-page", good.substr(0, good.size() - 100)},
-      {"extended", good + std::string(4096, '\0')},
-      {"other version", patched(good, 60, std::string("\0\0\0\x02", 4))},
-      {"other application", patched(good, 68, "XXXX")},
-      {"bad page size", patched(good, 16, std::string("\x03\x00", 2))},
-      {"bad magic", patched(good, 0, "SQLite format 2")},
+      {"empty", std::string(""), kErrArgument},
+      {"text", std::string(5000, 'x'), kErrArgument},
+      {"truncated", good.substr(0, good.size() - 4096), kErrDamaged},
+      {"cut mid-page", good.substr(0, good.size() - 100), kErrDamaged},
+      {"extended", good + std::string(4096, '\0'), kErrDamaged},
+      {"other version", patched(good, 60, std::string("\0\0\0\x02", 4)), kErrArgument},
+      {"other application", patched(good, 68, "XXXX"), kErrArgument},
+      {"bad page size", patched(good, 16, std::string("\x03\x00", 2)), kErrDamaged},
+      {"bad magic", patched(good, 0, "SQLite format 2"), kErrArgument},
+      {"schema page zeroed", patched(good, 100, std::string(4096 - 100, '\0')), kErrDamaged},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string p = dir.path(std::string(c.name) + ".m14");
     oru::testing::writeFile(p, c.bytes);
-    EXPECT_EQ(hMVTitleOpen(p), 0u);
+    int32_t err = -1;
+    EXPECT_EQ(hMVTitleOpen(p, err), 0u);
+    EXPECT_EQ(err, c.err);
   }
-  EXPECT_EQ(hMVTitleOpen(dir.path("missing.m14")), 0u);
-  EXPECT_EQ(hMVTitleOpen(dir.dir().string()), 0u);  // a directory
-  EXPECT_EQ(hMVTitleOpen(foreignDb), 0u);
-  EXPECT_EQ(hMVTitleOpen(otherSchema), 0u);
+  const struct {
+    std::string path;
+    int32_t err;
+  } files[] = {
+      {dir.path("missing.m14"), kErrNotFound},
+      {dir.dir().string(), kErrArgument},  // a directory
+      {foreignDb, kErrArgument},
+      {otherSchema, kErrArgument},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.path);
+    int32_t err = -1;
+    EXPECT_EQ(hMVTitleOpen(f.path, err), 0u);
+    EXPECT_EQ(err, f.err);
+  }
+  int32_t err = -1;
+  const HTitle t = hMVTitleOpen(dir.path("sample-cs.m14"), err);
+  EXPECT_NE(t, 0u);
+  EXPECT_EQ(err, kErrNone);
+  EXPECT_FALSE(fMVTitleIsDamaged(t));
+  MVTitleClose(t);
+}
+
+// The engine side of keyword lookups the keyword search builds on: the
+// longest keyword, punctuation-blind equality and the entry of a topic.
+TEST_F(EngineTest, LongestKeywordPunctuationBlindLookupAndEntryOfTopic) {
+  EXPECT_EQ(lMVWordWheelLongestKeyword(wheel_), 13);  // "jízda na koni"
+  EXPECT_EQ(lMVWordWheelLongestKeyword(title_), 0);
+  const struct {
+    const char* text;
+    const char* keyword;  // "" = -1
+  } cases[] = {
+      {"HR-AD", "Hrad"},
+      {"h\u2019rad", "Hrad"},
+      {"ko-n\u011b", "koně"},
+      {"hrad", "Hrad"},
+      {"hrd", ""},
+      {"--", ""},
+      {"jízda na ko-ni", "jízda na koni"},
+      {"jízdanakoni", ""},  // spaces count
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const int32_t entry = lMVWordWheelFindIgnoringPunctuation(wheel_, c.text);
+    EXPECT_EQ(entry < 0 ? std::string() : keyword(entry), c.keyword);
+    int32_t combined = -2;
+    lMVWordWheelPrefix(wheel_, c.text, combined);
+    EXPECT_EQ(combined, entry);
+  }
+  EXPECT_EQ(lMVWordWheelFindIgnoringPunctuation(title_, "hrad"), -1);
+  // Topic 0 (kůň) has three keywords: the first in index order; "Hrad"
+  // leads into topics 5 and 6.
+  EXPECT_EQ(keyword(lMVWordWheelEntryOfTopic(wheel_, 0)), "jízda na koni");
+  EXPECT_EQ(keyword(lMVWordWheelEntryOfTopic(wheel_, 6)), "Hrad");
+  EXPECT_EQ(lMVWordWheelEntryOfTopic(wheel_, 9), -1);
+  EXPECT_EQ(lMVWordWheelEntryOfTopic(wheel_, -1), -1);
+  const HWordWheel en = hMVWordWheelOpenTitle(title_, "|en");
+  EXPECT_EQ(lMVWordWheelEntryOfTopic(en, 0), -1);  // no English keyword leads to kůň
+  MVWordWheelClose(en);
 }
 
 TEST(EngineOpen, IndexesOfATitleSortedByOtherCollationRulesStillFindKeywords) {

@@ -83,6 +83,8 @@ TEST(QueryTranslation, RejectedQueriesGiveCodeAndPosition) {
       {"(a OR b) NEAR c", kErrQueryNear, 0},
       {"a NEAR (b OR c)", kErrQueryNear, 7},
       {"NEAR(horse", kErrQuerySyntax, 0},
+      // Stray continuation bytes count as one character each.
+      {"\x80\x80 AND", kErrQuerySyntax, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.query);
