@@ -6,7 +6,6 @@
 #include "richtext/markup.h"
 #include "richtext/markup_rtf.h"
 #include "titles/mediaview.h"
-#include "titles/mediaview.h"
 
 namespace oru {
 namespace {
