@@ -14,35 +14,36 @@
 
 #include "richtext/rtf.h"
 #include "richtext/ui/tests/qt_test_app.h"
-#include "titles/tests/sample_title.h"
+#include "testsupport/sample_title.h"
 
 namespace oru {
 namespace {
 
-using testing::TempDir;
+using testing::ScratchDir;
 
-// The sample title with a long topic appended (for scrolling, a jump to a
-// paragraph, and images named by the content).
+// The English sample title with a long topic appended (for scrolling, a
+// jump to a paragraph, and images named by the content).
+constexpr int kLong = testing::kCrabApple + 1;
 titlec::TitleSource viewSource(const std::string& imagePath) {
-  titlec::TitleSource source = testing::sampleTitleSource();
+  titlec::TitleSource source = testing::englishSample();
   std::string body = "<b>long</b>";
   for (int i = 1; i <= 80; ++i) body += "<br>line " + std::to_string(i);
   body += "<br><img src=\"file://" + imagePath + "\"><img src=\"http://127.0.0.1:9/x.png\">end";
   source.topics.push_back({"long", body});
-  source.topics[testing::kOrange].body += "<br>see <jump 6:40>line 40</jump> or <jump 4>kůň</jump>";
+  source.topics[testing::kOrange].body +=
+      "<br>see <jump " + std::to_string(kLong) + ":40>line 40</jump> or <jump 4>kůň</jump>";
   return source;
 }
-constexpr int kLong = 6;
 
 class TitleViewTest : public testing::WidgetTest {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new TempDir;
-    image_ = dir_->file("pic.png");
+    dir_ = new ScratchDir;
+    image_ = dir_->path("pic.png");
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(QString::fromStdString(image_)));
-    path_ = testing::writeSample(*dir_, "view.m14", viewSource(image_));
+    path_ = testing::writeTitle(dir_->dir(), "view.m14", viewSource(image_));
   }
   static void TearDownTestSuite() {
     delete dir_;
@@ -77,7 +78,7 @@ class TitleViewTest : public testing::WidgetTest {
     QTest::mouseClick(view_.viewport(), Qt::LeftButton, {}, view_.cursorRect(middle).center());
   }
 
-  static inline TempDir* dir_ = nullptr;
+  static inline ScratchDir* dir_ = nullptr;
   static inline std::string path_, image_;
   TitleView view_;
   mv::HTitle title_ = 0;
@@ -108,7 +109,7 @@ TEST_F(TitleViewTest, ShowsTopicsOfTheTitle) {
   EXPECT_EQ(view_.topicTitle(), "cherry");
   EXPECT_TRUE(shown().startsWith("cherry"));
 
-  EXPECT_FALSE(view_.setTitleFile(dir_->file("missing.m14")));  // blank
+  EXPECT_FALSE(view_.setTitleFile(dir_->path("missing.m14")));  // blank
   EXPECT_EQ(view_.titleFile(), "");
   EXPECT_TRUE(shown().isEmpty());
   ASSERT_TRUE(view_.setTitleFile(path_));
