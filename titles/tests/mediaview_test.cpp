@@ -211,9 +211,9 @@ TEST_F(MediaViewTest, SearchOfAVeryLongTextLooksAtItsBeginningOnly) {
 // A headword typed without its hyphen or apostrophe (or with another one) is
 // found before the text is shortened; "southeast" used to end on "souther".
 TEST_F(MediaViewTest, SearchFindsKeywordsWrittenWithHyphensOrApostrophes) {
-  titlec::TitleSpec english;
+  titlec::TitleSource english;
   english.sourceLanguage = "English";
-  titlec::TitleSpec czech;
+  titlec::TitleSource czech;
   czech.sourceLanguage = "Czech";
   for (const char* k :
        {"south", "south-east", "souther", "southern", "don't", "donkey", "e-mail", "online"}) {
@@ -287,15 +287,15 @@ TEST_F(MediaViewTest, KeywordEntryOfATopicIsNoneForASubEntry) {
 
 // A title of 400 topics, so that its topic table, keyword index and
 // full-text index span several pages each.
-titlec::TitleSpec manyTopics() {
-  titlec::TitleSpec spec;
-  spec.sourceLanguage = "English";
+titlec::TitleSource manyTopics() {
+  titlec::TitleSource source;
+  source.sourceLanguage = "English";
   for (int i = 0; i < 400; ++i) {
     const std::string w = "word" + std::to_string(1000 + i);
-    spec.topics.push_back({w, w + " common text of topic " + std::to_string(i)});
-    spec.keywords.push_back({"0", w, i, 0});
+    source.topics.push_back({w, w + " common text of topic " + std::to_string(i)});
+    source.keywords.push_back({"0", w, i, 0});
   }
-  return spec;
+  return source;
 }
 
 // A copy of the title at path named name with pages of a table zeroed:
