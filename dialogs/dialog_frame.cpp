@@ -51,6 +51,10 @@ QWidget* DialogFrame::makeHeading(const QString& caption, const QString& subCapt
   lblSubCaption_->setObjectName(QStringLiteral("lblSubCaption"));
   lblSubCaption_->setWordWrap(true);
   lblSubCaption_->setContentsMargins(12, 0, 0, 0);
+  lblSubCaption_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Room for three lines, so that the band keeps its height when a dialog
+  // changes its texts (the tabs of the options).
+  lblSubCaption_->setMinimumHeight(lblSubCaption_->fontMetrics().lineSpacing() * 3);
   layout->addWidget(lblCaption_);
   layout->addWidget(lblSubCaption_);
   setHeadingTexts(caption, subCaption);

@@ -154,6 +154,7 @@ void frmFullText::refillDictionaries() {
   for (const std::string& name : readValueList(s::kFulltextDictionaries))
     if (QTreeWidgetItem* row = rowOf(name)) setTick(row, true);
   if (lvDicts_->topLevelItemCount() > 0) lvDicts_->setCurrentItem(lvDicts_->topLevelItem(0));
+  selectFirstChecked();
 }
 
 QTreeWidgetItem* frmFullText::rowOf(const std::string& name) const {

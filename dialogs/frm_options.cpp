@@ -233,6 +233,7 @@ void frmOptions::buildControls() {
   body->addWidget(tabSetup_, 1);
   body->addLayout(makeButtonRow(QStringLiteral("OK")));
   top->addLayout(body, 1);
+  setMinimumWidth(fontMetrics().averageCharWidth() * 75);
 }
 
 void frmOptions::loadSettings() {
