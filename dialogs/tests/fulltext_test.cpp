@@ -125,8 +125,9 @@ TEST_F(FulltextTest, HledejStoresQueryOperatorAndTitles) {
   tick(d.get(), 0, true);  // us
   tick(d.get(), 2, true);  // de
   click(d.get(), "rbOperatorOR");
-  click(d.get(), "cmdOK");
-  ASSERT_TRUE(d->confirmed());
+  d->show();
+  QTest::keyClick(child<QComboBox>(d.get(), "cbHistory")->lineEdit(), Qt::Key_Return);
+  ASSERT_TRUE(d->confirmed());  // Enter in the query field is "Hledej"
   EXPECT_EQ(d->query(), "animal");
   EXPECT_EQ(storedQueries(), (Names{"animal"}));
   EXPECT_EQ(regReadString("Status\\Fulltext\\Queries", "counter", ""), "1");

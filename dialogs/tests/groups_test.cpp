@@ -8,6 +8,12 @@
 #include "dialogs/frm_groups.h"
 #include "dialogs/tests/dialog_test_support.h"
 
+namespace oru::ui {
+void PrintTo(const frmGroups::Line& line, std::ostream* os) {
+  *os << (line.ticked ? "[x] " : "[ ] ") << line.key;
+}
+}  // namespace oru::ui
+
 namespace oru::testing {
 namespace {
 
