@@ -277,6 +277,11 @@ void frmMain::createCommands() {
   connect(fullOptions, &QAction::triggered, this,
           [this, fullOptions] { runFulltextSearch(2, keyboardModifiersFor(fullOptions)); });
 
+  QAction* groups = make("menuOptionsSetGroups", QStringLiteral("Skupiny"));
+  connect(groups, &QAction::triggered, this, &frmMain::showGroupsDialog);
+  QAction* options = make("menuOptionsOptions", QStringLiteral("Nastavení aplikace"));
+  connect(options, &QAction::triggered, this, &frmMain::showOptionsDialog);
+
   QAction* help = make("menuHelpContents", QStringLiteral("Pomoc"));
   help->setShortcut(QKeySequence::HelpContents);
   help->setShortcutContext(Qt::ApplicationShortcut);
@@ -302,6 +307,10 @@ void frmMain::createCommands() {
     else
       search->addAction(command(QString::fromLatin1(name)));
   }
+  QMenu* optionsMenu = bar->addMenu(QStringLiteral("N&astavení"));
+  optionsMenu->setObjectName(QStringLiteral("menuOptions"));
+  optionsMenu->addAction(groups);
+  optionsMenu->addAction(options);
   QMenu* helpMenu = bar->addMenu(QStringLiteral("&Nápověda"));
   helpMenu->setObjectName(QStringLiteral("menuHelp"));
   helpMenu->addAction(help);

@@ -116,6 +116,12 @@ class frmMain : public QMainWindow, public MainWindowCallbacks {
   // The full-text search dialog, modal. True when the user confirmed it and
   // it stored the query as "Status\Fulltext\Queries" / "query00".
   bool showFulltextDialog();
+  // The options dialog, modal ("Nastavení aplikace"). When it changed the
+  // dictionary directories the library has rescanned, so the result lists,
+  // which hold catalogue indices, are emptied.
+  void showOptionsDialog();
+  // The dictionary groups dialog, modal ("Skupiny").
+  void showGroupsDialog();
   void gotoTopicNumber(int32_t n);
   // "globalsearch", "fulltextsearch", "goback", "goforward", "gofirst",
   // "goprev", "gonext", "golast" (any case); anything else does nothing.

@@ -13,6 +13,9 @@
 #include "app/settings.h"
 #include "app/settings_catalog.h"
 #include "base/globalresult.h"
+#include "dialogs/frm_fulltext.h"
+#include "dialogs/frm_groups.h"
+#include "dialogs/frm_options.h"
 #include "library/history.h"
 #include "library/library.h"
 #include "library/ui/dictionary_tab_bar.h"
@@ -196,9 +199,31 @@ void frmMain::showGlobalResult(int index) {
 // ---- Full-text search ---------------------------------------------------------
 
 bool frmMain::showFulltextDialog() {
-  // The full-text search dialog is not part of the program yet: it behaves
-  // as a dialog the user cancelled.
-  return false;
+  if (!library_) return false;
+  frmFullText dialog(*library_, this);
+  DialogHooks hooks;
+  hooks.help = [this](int) { showHelp(); };
+  dialog.setHooks(hooks);
+  dialog.exec();
+  return dialog.confirmed();
+}
+
+void frmMain::showOptionsDialog() {
+  frmOptions dialog(library_.get(), this);
+  DialogHooks hooks;
+  hooks.help = [this](int) { showHelp(); };
+  dialog.setHooks(hooks);
+  connect(&dialog, &frmOptions::catalogueRescanned, this, &frmMain::clearResultLists);
+  dialog.exec();
+}
+
+void frmMain::showGroupsDialog() {
+  if (!library_) return;
+  frmGroups dialog(*library_, this);
+  DialogHooks hooks;
+  hooks.help = [this](int) { showHelp(); };
+  dialog.setHooks(hooks);
+  dialog.exec();
 }
 
 void frmMain::runFulltextSearch(int mode, Qt::KeyboardModifiers modifiers) {

@@ -1,5 +1,6 @@
 // The dictionary tabs, the result lists, the searches and the navigation
 // commands with their enabling rules.
+#include <QAbstractButton>
 #include <QAction>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -144,6 +145,7 @@ TEST_F(Lists, FullTextSearchNeedsAWordAndATitle) {
   EXPECT_EQ(tree->topLevelItemCount(), 0);
   EXPECT_EQ(w().currentListTab(), "index");
   type("horse");
+  onNextModal([](QWidget* dialog) { dialog->findChild<QAbstractButton*>("cmdCancel")->click(); });
   w().runFulltextSearch(0, Qt::ShiftModifier);  // the dialog, cancelled
   EXPECT_EQ(tree->topLevelItemCount(), 0);
   EXPECT_EQ(w().currentListTab(), "index");

@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +86,21 @@ class WindowTest : public ::testing::Test {
     ASSERT_FALSE(cell.isEmpty()) << "row " << r << " is not shown";
     QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     QApplication::processEvents();
+  }
+
+  // Runs f on the next modal dialog as soon as it is shown (a dialog's
+  // exec() would otherwise wait for a user). f must close the dialog.
+  static void onNextModal(std::function<void(QWidget*)> f) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, f] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog || !dialog->isVisible()) return;
+      poll->stop();
+      poll->deleteLater();
+      f(dialog);
+    });
+    poll->start();
   }
 
   std::unique_ptr<oru::testing::DataRoot> root_;
