@@ -1,10 +1,16 @@
 // Locale-aware upper-casing and the common-beginning grade of two texts.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace oru {
+
+// The longest text a keyword search looks at, in characters: no keyword is
+// longer, and a search never costs more than this many shortenings however
+// long the text pasted into the field.
+inline constexpr std::size_t kMaxSearchChars = 256;
 
 // text (UTF-8) upper-cased by the full Unicode rules of the Czech locale
 // ("ß" -> "SS"). Ill-formed UTF-8 sequences become U+FFFD.

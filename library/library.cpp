@@ -11,6 +11,7 @@
 #include "base/globalresult.h"
 #include "lang/languages.h"
 #include "lang/text.h"
+#include "lang/utf8.h"
 #include "library/library_settings.h"
 #include "memo/memo_store.h"
 #include "richtext/markup_rtf.h"
@@ -43,22 +44,6 @@ std::string asciiLower(std::string s) {
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() == b.size() && asciiLower(a) == asciiLower(b)) return true;
   return toUpperLocale(a) == toUpperLocale(b);
-}
-
-// Number of code points of UTF-8 text (continuation bytes do not count).
-size_t charCount(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-// Drops the last code point of UTF-8 text.
-void dropLastChar(std::string& s) {
-  if (s.empty()) return;
-  size_t i = s.size() - 1;
-  while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
-  s.erase(i);
 }
 
 // The key of a title node in the full-text tree: "I" and two digits.
@@ -695,10 +680,11 @@ int clsLibrary::search(const std::string& text) {
   auto find = [e](const std::string& s) {
     return e->dictType == kDictTitle ? e->mediaView->search(s) : e->userDict->search(s);
   };
-  std::string s = text;
+  // A pasted page is cut first: the shortening below stays bounded.
+  std::string s(utf8::prefixChars(text, kMaxSearchChars));
   int r = find(s);
-  while (r == 1 && charCount(s) >= 2) {
-    dropLastChar(s);
+  while (r == 1 && utf8::length(s) >= 2) {
+    s.resize(utf8::withoutLast(s));
     r = find(s);
   }
   int32_t n = e->dictType == kDictTitle ? e->mediaView->indexWhere() : e->userDict->indexWhere();

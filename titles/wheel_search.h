@@ -12,9 +12,6 @@
 
 namespace oru {
 
-// The longest text a keyword search looks at, in characters.
-inline constexpr std::size_t kMaxSearchChars = 256;
-
 // The best entry for text, graded with matchLength against the whole text:
 //   1. The probe is text cut to maxChars characters (at least one): callers
 //      pass the length of the index's longest keyword, at most

@@ -453,6 +453,8 @@ int clsUserDict::indexFindTextGlobal(int dictIndex, std::string& text, clsGlobal
   const bool openedHere = !isOpen();
   if (openedHere && OpenDB("") != kUserDictOk) return kUserDictOk;
 
+  // A pasted page is cut first: the shortening below stays bounded.
+  text.resize(utf8::prefixChars(text, kMaxSearchChars).size());
   int r = search(text);
   while (r == kUserDictNotFound && codePoints(text) >= 2) {
     dropLastCodePoint(text);

@@ -1,4 +1,7 @@
 // Selecting a dictionary, showing entries and moving in a dictionary.
+#include <algorithm>
+
+#include "base/globalresult.h"
 #include "library/tests/library_fixture.h"
 #include "titles/mediaview.h"
 
@@ -166,6 +169,29 @@ TEST_F(NavigationTest, SearchShortensUntilFound) {
   lib.search("banx");
   EXPECT_EQ(lib.getKeyword(), "bank");
   EXPECT_EQ(display_.topicTitle(), "bank");
+}
+
+// A pasted page must not freeze the window: the search looks at the first
+// characters only, in both kinds of dictionary, and globally.
+TEST_F(NavigationTest, SearchOfAPastedPageLooksAtItsBeginning) {
+  clsLibrary& lib = *library_;
+  const std::string page = "abdomen" + std::string(1 << 20, 'q');
+  lib.setDictionary("moje.mdb", false);
+  lib.search(page);
+  EXPECT_EQ(lib.getKeyword(), "abdomen");
+  lib.search("zz" + std::string(20000, 'z'));
+  EXPECT_EQ(lib.getKeyword(), "zoo");
+  lib.setDictionary("en.m14", false);
+  lib.search("bank" + std::string(1 << 20, 'x'));
+  EXPECT_EQ(lib.getKeyword(), "bank");
+
+  lib.setDictionary("moje.mdb", false);
+  clsGlobalResult results;
+  results.SetMaxItems(100);
+  lib.searchGlobal(page, 1, results);
+  std::vector<std::string> found;
+  for (int i = 0; i < results.Counter(); ++i) found.push_back(results.GetTopicName(i));
+  EXPECT_NE(std::find(found.begin(), found.end(), "abdomen"), found.end());
 }
 
 TEST_F(NavigationTest, CzechUserDictionaryInCzechOrder) {
