@@ -13,3 +13,10 @@ for b in $names; do
   build/bench/$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_color=false \
     2>&1 | tee "$out/$b.txt"
 done
+# The window's figures need a virtual X server (xvfb-run) and the demo library.
+if [ -z "$*" ] && command -v xvfb-run >/dev/null; then
+  echo "== window" >&2
+  XDG_CONFIG_HOME="$(pwd)/build/demo/config" XDG_DATA_HOME="$(pwd)/build/demo/data" \
+    build/tools/oru6-tool demo-library >/dev/null
+  bench/window-figures.sh 2>&1 | tee "$out/window.txt"
+fi
