@@ -1,0 +1,85 @@
+#!/bin/sh
+# What a screen reader reads (AT-SPI, as Orca does): the window under its own
+# X server and D-Bus session with Qt's accessibility on; the topic field, the
+# index and the entry view are found by their Czech names, and the entry view
+# reads the entry of the typed word.
+# Usage: accessibility_test.sh PATH-TO-oru6 PATH-TO-oru6-tool
+set -eu
+oru6=$1
+tool=$2
+if [ -z "${ORU_A11Y_SESSION:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" \
+    dbus-run-session -- env ORU_A11Y_SESSION=1 sh "$0" "$@"
+fi
+work=$(mktemp -d "${TMPDIR:-/tmp}/oru-a11y-XXXXXX")
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/oru6/books"
+chmod 700 "$XDG_RUNTIME_DIR"
+cat > "$work/words.txt" <<'SRC'
+@info title=Slova
+@info shorttitle=Slova
+@info source=English
+@info dest=Czech
+@topic apple
+jablko
+@keyword apple
+@topic house
+dům
+@keyword house
+@topic orange
+pomeranč
+@keyword orange
+SRC
+"$tool" build-title "$work/words.txt" -o "$XDG_DATA_HOME/oru6/books/words.m14" >/dev/null
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+sleep 1
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$oru6" >/dev/null 2>&1 &
+pid=$!
+wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Oru 6\.0$' | head -1)
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+sleep 1
+xdotool type --delay 60 house
+sleep 1
+# Debian's own Python has pyatspi (a virtual environment on PATH may not).
+/usr/bin/python3 - <<'PY'
+import sys
+import pyatspi
+
+def walk(acc, found):
+    try:
+        role, name = acc.getRoleName(), acc.name or ""
+    except Exception:
+        return
+    text = ""
+    try:
+        t = acc.queryText()
+        text = t.getText(0, t.characterCount)
+    except Exception:
+        pass
+    found.setdefault(name, []).append((role, text))
+    for i in range(min(acc.childCount, 60)):
+        walk(acc.getChildAtIndex(i), found)
+
+found = {}
+desk = pyatspi.Registry.getDesktop(0)
+for i in range(desk.childCount):
+    walk(desk.getChildAtIndex(i), found)
+errors = []
+for name in ("Oru 6.0", "Hledané slovo", "Abecední seznam hesel", "Heslo titulu"):
+    if name not in found:
+        errors.append("no accessible object named %r" % name)
+if not any("house" in text for _, text in found.get("Hledané slovo", [])):
+    errors.append("the topic field does not read the typed word: %r" % found.get("Hledané slovo"))
+if not any("dům" in text for _, text in found.get("Heslo titulu", [])):
+    errors.append("the entry view does not read the entry: %r" % found.get("Heslo titulu"))
+for e in errors:
+    print("FAIL:", e, file=sys.stderr)
+sys.exit(1 if errors else 0)
+PY
+echo "accessibility: the field, the index and the entry are read by name"
