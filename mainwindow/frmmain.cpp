@@ -54,10 +54,6 @@ namespace s = oru::settings;
 
 namespace {
 
-// Design sizes of the topic field on the second toolbar, in twips.
-constexpr int kTopicFieldWidthTwips = 3525;
-constexpr int kTopicFieldHeightTwips = 330;
-constexpr int kTopicFieldRoomTwips = 3650;
 // The window's size on a first run, in pixels.
 constexpr QSize kDesignSize(860, 600);
 
@@ -89,6 +85,7 @@ frmMain::frmMain(QWidget* splash, WindowMessages* messages) : splash_(splash) {
   library_->JoinViewers(titleDisplay_, richView_, tabDictionaries_, grdIndex_, treFulltext_);
   library_->joinMainWindow(this);
   library_->joinMessageSink(messages_);
+  joinWordOperations(nullptr);
   // 5. The global result list and the history, joined to its list.
   globalResult_ = std::make_unique<clsGlobalResult>();
   history_ = std::make_unique<clsHistory>();
@@ -122,7 +119,11 @@ frmMain::frmMain(QWidget* splash, WindowMessages* messages) : splash_(splash) {
   showCatalogueHint();
 }
 
-frmMain::~frmMain() { unload(); }
+frmMain::~frmMain() {
+  unload();
+  // No focus change reaches the commands while the controls go.
+  disconnect(qApp, nullptr, this, nullptr);
+}
 
 void frmMain::createControls() {
   tbToolbar1_ =
@@ -212,154 +213,6 @@ void frmMain::createControls() {
   statusBar()->addWidget(statusPanel1_);
 
   createCommands();
-}
-
-void frmMain::createCommands() {
-  const auto make = [this](const char* name, const QString& text, const QString& toolTip = {}) {
-    auto* a = new QAction(text, this);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!toolTip.isEmpty()) a->setToolTip(toolTip);
-    a->installEventFilter(this);  // notes a trigger by the shortcut (see eventFilter)
-    return a;
-  };
-  QStyle* st = style();
-
-  QAction* legend = make("menuFileLegend", QStringLiteral("&Legenda ke slovníku"),
-                         QStringLiteral("Legenda ke slovníku"));
-  legend->setIcon(st->standardIcon(QStyle::SP_FileDialogInfoView));
-  connect(legend, &QAction::triggered, this, &frmMain::showLegend);
-  QAction* closeAction = make("menuFileClose", QStringLiteral("&Ukončení programu"));
-  connect(closeAction, &QAction::triggered, this, &QWidget::close);
-
-  struct Nav {
-    const char* menu;
-    const char* key;
-    const char* text;
-    const char* tip;
-    QStyle::StandardPixmap icon;
-  };
-  const Nav nav[] = {
-      {"menuSearchGlobal", "GlobalSearch", "&Globální hledání",
-       "Hledání ve skupině slovníků (také +Ctrl)", QStyle::SP_FileDialogContentsView},
-      {"menuSearchFulltext", "FulltextSearch", "Fulltextové hledání",
-       "Fulltextové hledání (také +Shift, +Ctrl)", QStyle::SP_FileDialogDetailedView},
-      {"menuTopicGoBack", "GoBack", "Historie zpět", "Zpět", QStyle::SP_ArrowBack},
-      {"menuTopicGoForward", "GoForward", "Historie vpřed", "Vpřed", QStyle::SP_ArrowForward},
-      {"menuTopicGoFirst", "GoFirst", "Skok na 1. heslo", "První heslo",
-       QStyle::SP_MediaSkipBackward},
-      {"menuTopicGoPrev", "GoPrev", "Skok na předchozí heslo", "Předchozí heslo",
-       QStyle::SP_MediaSeekBackward},
-      {"menuTopicGoNext", "GoNext", "Skok na další heslo", "Další heslo",
-       QStyle::SP_MediaSeekForward},
-      {"menuTopicGoLast", "GoLast", "Skok na poslední heslo", "Poslední heslo",
-       QStyle::SP_MediaSkipForward},
-  };
-  for (const Nav& n : nav) {
-    QAction* a = make(n.menu, QString::fromUtf8(n.text), QString::fromUtf8(n.tip));
-    a->setIcon(st->standardIcon(n.icon));
-    a->setData(QString::fromLatin1(n.key));
-    const QString key = QString::fromLatin1(n.key);
-    connect(a, &QAction::triggered, this,
-            [this, a, key] { doTB2Command(key, keyboardModifiersFor(a)); });
-  }
-  command(QStringLiteral("menuSearchGlobal"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-  command(QStringLiteral("menuSearchFulltext"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-  QAction* globalLang =
-      make("menuSearchGlobalLang", QStringLiteral("G&lobální hledání (jazykově)"));
-  connect(globalLang, &QAction::triggered, this,
-          [this, globalLang] { runGlobalSearch(1, keyboardModifiersFor(globalLang)); });
-  QAction* fullLang =
-      make("menuSearchFulltextLang", QStringLiteral("F&ulltextové hledání (jazykově)"));
-  connect(fullLang, &QAction::triggered, this,
-          [this, fullLang] { runFulltextSearch(1, keyboardModifiersFor(fullLang)); });
-  QAction* fullOptions =
-      make("menuSearchFulltextOptions", QStringLiteral("Fulltextové hledání (&volby)"));
-  connect(fullOptions, &QAction::triggered, this,
-          [this, fullOptions] { runFulltextSearch(2, keyboardModifiersFor(fullOptions)); });
-
-  QAction* groups = make("menuOptionsSetGroups", QStringLiteral("Skupiny"));
-  connect(groups, &QAction::triggered, this, &frmMain::showGroupsDialog);
-  QAction* options = make("menuOptionsOptions", QStringLiteral("Nastavení aplikace"));
-  connect(options, &QAction::triggered, this, &frmMain::showOptionsDialog);
-
-  QAction* help = make("menuHelpContents", QStringLiteral("Pomoc"));
-  help->setShortcut(QKeySequence::HelpContents);
-  help->setShortcutContext(Qt::ApplicationShortcut);
-  connect(help, &QAction::triggered, this, &frmMain::showHelp);
-  QAction* about = make("menuHelpAbout", QStringLiteral("Informace o programu"));
-  connect(about, &QAction::triggered, this, &frmMain::showAbout);
-
-  // The menus of these commands.
-  QMenuBar* bar = menuBar();
-  QMenu* file = bar->addMenu(QStringLiteral("&Soubor"));
-  file->setObjectName(QStringLiteral("menuFile"));
-  file->addAction(legend);
-  file->addSeparator();
-  file->addAction(closeAction);
-  QMenu* search = bar->addMenu(QStringLiteral("&Hesla"));
-  search->setObjectName(QStringLiteral("menuSearch"));
-  for (const char* name :
-       {"menuTopicGoFirst", "menuTopicGoPrev", "menuTopicGoNext", "menuTopicGoLast", "-",
-        "menuTopicGoBack", "menuTopicGoForward", "-", "menuSearchGlobal", "menuSearchGlobalLang",
-        "menuSearchFulltext", "menuSearchFulltextLang", "menuSearchFulltextOptions"}) {
-    if (name[0] == '-')
-      search->addSeparator();
-    else
-      search->addAction(command(QString::fromLatin1(name)));
-  }
-  QMenu* optionsMenu = bar->addMenu(QStringLiteral("N&astavení"));
-  optionsMenu->setObjectName(QStringLiteral("menuOptions"));
-  optionsMenu->addAction(groups);
-  optionsMenu->addAction(options);
-  QMenu* helpMenu = bar->addMenu(QStringLiteral("&Nápověda"));
-  helpMenu->setObjectName(QStringLiteral("menuHelp"));
-  helpMenu->addAction(help);
-  helpMenu->addSeparator();
-  helpMenu->addAction(about);
-}
-
-QAction* frmMain::command(const QString& name) const {
-  return findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
-}
-
-void frmMain::makeToolbar() {
-  // The second toolbar: the topic field in its room at the left edge, then
-  // the search and navigation buttons. Each button is named by its key.
-  const double d = dpi();
-  tbToolbar2_->clear();
-  auto* room = new QWidget(tbToolbar2_);
-  room->setObjectName(QStringLiteral("topicFieldRoom"));
-  room->setFixedWidth(twipsToPixels(kTopicFieldRoomTwips, d));
-  txtTopicName_->setParent(room);
-  txtTopicName_->setGeometry(
-      0, 0, twipsToPixels(kTopicFieldWidthTwips, d),
-      std::max(twipsToPixels(kTopicFieldHeightTwips, d), txtTopicName_->sizeHint().height()));
-  room->setFixedHeight(txtTopicName_->height());
-  txtTopicName_->show();
-  tbToolbar2_->addWidget(room);
-  const auto button = [this](QToolBar* bar, const char* menuName) {
-    QAction* a = command(QString::fromLatin1(menuName));
-    bar->addAction(a);
-    if (QWidget* w = bar->widgetForAction(a)) {
-      w->setObjectName(a->data().toString());
-      w->setAccessibleName(a->toolTip());
-    }
-  };
-  button(tbToolbar2_, "menuSearchGlobal");
-  button(tbToolbar2_, "menuSearchFulltext");
-  tbToolbar2_->addSeparator();
-  button(tbToolbar2_, "menuTopicGoBack");
-  button(tbToolbar2_, "menuTopicGoForward");
-  tbToolbar2_->addSeparator();
-  for (const char* name :
-       {"menuTopicGoFirst", "menuTopicGoPrev", "menuTopicGoNext", "menuTopicGoLast"})
-    button(tbToolbar2_, name);
-
-  // The first toolbar: the commands built so far.
-  tbToolbar1_->clear();
-  QAction* legend = command(QStringLiteral("menuFileLegend"));
-  legend->setData(QStringLiteral("dictHelp"));
-  button(tbToolbar1_, "menuFileLegend");
 }
 
 Qt::KeyboardModifiers frmMain::keyboardModifiersFor(QAction* a) {

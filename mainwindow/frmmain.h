@@ -5,9 +5,11 @@
 //
 // The class is split by concern: frmmain.cpp (loading, unloading, frame,
 // geometry, help), frmmain_index.cpp (the topic field and the keyword
-// index), frmmain_lists.cpp (tabs, result lists, searches, navigation).
+// index), frmmain_lists.cpp (tabs, result lists, searches, navigation),
+// frmmain_commands.cpp (the commands, their menus and toolbars).
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
@@ -43,6 +45,8 @@ class FulltextTreeView;
 class TabPane;
 class HelpWindow;
 class WindowMessages;
+class DialogHost;
+class WordOperations;
 struct MainLayout;
 
 class frmMain : public QMainWindow, public MainWindowCallbacks {
@@ -131,10 +135,31 @@ class frmMain : public QMainWindow, public MainWindowCallbacks {
   void hotspotClicked(int kind);
 
   // ---- Commands ----
+  // Every command is one QAction, named (objectName) after its menu item and
+  // carrying its toolbar key (data) when it has one; its menu item and its
+  // toolbar button share it. A command whose window is not joined yet is
+  // present but disabled; joining it is one connect on its triggered().
   void refreshToolbar();
+  // Enables cut, copy and paste by the focus and the selection there.
   void refreshTbSelection();
   // The command with this name (objectName), e.g. "menuTopicGoBack".
   QAction* command(const QString& name) const;
+  // The command of a toolbar key ("MemoAdd", "exit", any case); null for an
+  // unknown key.
+  QAction* commandForKey(const QString& key) const;
+  // A first-toolbar command by key (any case): triggers its action when it
+  // is enabled; an unknown key does nothing.
+  void doTB1Command(const QString& key);
+  // "editcut", "editcopy", "editpaste" on the control that has the focus:
+  // the topic field (all three), the rich-text view or the title view (a
+  // copy of their selection, whatever the key); elsewhere nothing.
+  void doEditCommand(const QString& key);
+  // "memoadd": stores the shown entry in the Zoruvur and says whether it
+  // did, in a message titled "Zoruvur".
+  void memoAdd();
+  // Replaces how the word commands show their dialogs and messages (tests;
+  // not owned, null: the program's modal dialogs).
+  void setDialogHost(DialogHost* host);
 
   // ---- For tests ----
   clsLibrary* library() const { return library_.get(); }
@@ -157,8 +182,12 @@ class frmMain : public QMainWindow, public MainWindowCallbacks {
  private:
   // frmmain.cpp
   void createControls();
+  // frmmain_commands.cpp
   void createCommands();
   void makeToolbar();
+  void joinWordOperations(DialogHost* host);
+  void runWordCommand(const QString& key);
+  // frmmain.cpp
   void restoreWindowStatus();
   void placeChildren();
   void firstActivation();
@@ -209,6 +238,9 @@ class frmMain : public QMainWindow, public MainWindowCallbacks {
   QLabel* statusPanel1_ = nullptr;
   QLabel* lblNoDictionaries_ = nullptr;  // over the views while the catalogue is empty
   QPointer<HelpWindow> helpWindow_;
+  // The commands by lower-case toolbar key.
+  QHash<QString, QAction*> commands_;
+  WordOperations* words_ = nullptr;
   QPointer<QWidget> splash_;
 
   std::unique_ptr<WindowMessages> messageBoxes_;

@@ -297,23 +297,6 @@ void frmMain::hotspotClicked(int kind) {
 
 // ---- Enabling the commands ----------------------------------------------------------
 
-void frmMain::refreshToolbar() {
-  refreshTbSelection();
-  refreshTbDict();
-  refreshTbPosition();
-}
-
-void frmMain::refreshTbSelection() {
-  // The cut, copy and paste commands come with the full toolbar; nothing to
-  // enable before them.
-}
-
-void frmMain::refreshTbDict() {
-  showCatalogueHint();
-  if (QAction* legend = command(QStringLiteral("menuFileLegend")))
-    legend->setEnabled(!legendPath().empty());
-}
-
 void frmMain::refreshTbPosition() {
   if (!library_ || !history_) return;
   bool back = false, forward = false, first = false, next = false;

@@ -20,6 +20,9 @@ class WindowMessages : public MessageSink {
   // since the core reports problems only.
   virtual void showError(const std::string& text) = 0;
   void showMessage(const std::string& text) override { showError(text); }
+  // A message under a title of its own (the Zoruvur's "Zoruvur"): the
+  // information icon, or the exclamation icon when problem is true.
+  virtual void showTitled(const std::string& title, const std::string& text, bool problem) = 0;
 };
 
 class MessageBoxes : public WindowMessages {
@@ -27,6 +30,7 @@ class MessageBoxes : public WindowMessages {
   explicit MessageBoxes(QWidget* owner) : owner_(owner) {}
   void showNote(const std::string& text) override;
   void showError(const std::string& text) override;
+  void showTitled(const std::string& title, const std::string& text, bool problem) override;
 
  private:
   QPointer<QWidget> owner_;

@@ -83,7 +83,8 @@ TEST_F(DialogsHook, GroupsDialogStoresTheGroup) {
   // Both commands stand in the "Nastavení" menu.
   QMenu* menu = w().menuBar()->findChild<QMenu*>("menuOptions");
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(menu->actions().size(), 2);
+  EXPECT_TRUE(menu->actions().contains(groups));
+  EXPECT_TRUE(menu->actions().contains(w().command(QStringLiteral("menuOptionsOptions"))));
 }
 
 }  // namespace

@@ -29,7 +29,10 @@ class RecordedMessages : public WindowMessages {
  public:
   void showNote(const std::string& text) override { notes.push_back(text); }
   void showError(const std::string& text) override { errors.push_back(text); }
-  std::vector<std::string> notes, errors;
+  void showTitled(const std::string& title, const std::string& text, bool problem) override {
+    titled.push_back(title + (problem ? " (!): " : ": ") + text);
+  }
+  std::vector<std::string> notes, errors, titled;
 };
 
 inline std::vector<std::pair<std::string, std::string>> zooEntries() {
