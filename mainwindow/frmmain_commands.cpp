@@ -237,6 +237,7 @@ void frmMain::createCommands() {
 
   // Cut, copy and paste follow the focus and the selections.
   connect(qApp, &QApplication::focusChanged, this, [this] { refreshTbSelection(); });
+  connect(txtTopicName_, &QLineEdit::selectionChanged, this, &frmMain::refreshTbSelection);
   if (auto* rich = qobject_cast<QTextEdit*>(rtfViewWidget_))
     connect(rich, &QTextEdit::selectionChanged, this, &frmMain::refreshTbSelection);
 }
