@@ -160,8 +160,7 @@ TEST_F(Commands, WordCommandsOnlyForAUserDictionary) {
     EXPECT_TRUE(enabled("setUp")) << dict;
   }
   // The windows joined elsewhere stay off until they are joined.
-  for (const char* key : {"setDicts", "dictInfo", "onTopMode"})
-    EXPECT_FALSE(enabled(key)) << key;
+  for (const char* key : {"setDicts", "dictInfo", "onTopMode"}) EXPECT_FALSE(enabled(key)) << key;
 }
 
 TEST(CommandsEmptyLibrary, NothingToAddOrEdit) {
