@@ -17,106 +17,44 @@ std::size_t characterStart(const std::string& text, std::size_t pos) {
 
 }  // namespace
 
-HeadlessTitleDisplay::HeadlessTitleDisplay() : view_(mv::hMVViewCreate()) {}
-
-HeadlessTitleDisplay::~HeadlessTitleDisplay() {
-  closeTitle();
-  mv::MVViewDestroy(view_);
-}
-
 bool HeadlessTitleDisplay::setTitleFile(const std::string& path) {
-  if (!path.empty() && path == path_) return true;
-  if (path.empty()) {
-    closeTitle();
-    return true;
-  }
-  const mv::HTitle title = mv::hMVTitleOpen(path);
-  closeTitle();
-  if (title == 0) return false;
-  title_ = title;
-  path_ = path;
-  mv::MVViewSetTitle(view_, title_);
-  if (!query_.empty()) highlight(query_);  // the query marks the new title's topics too
-  return true;
+  const TitlePane::Switch result = pane_.setTitleFile(path);
+  if (result != TitlePane::Switch::kSame) topicChanged();
+  return result != TitlePane::Switch::kFailed;
 }
 
-void HeadlessTitleDisplay::closeTitle() {
-  dropQuery();
-  clearSelection();
-  mv::MVViewSetTitle(view_, 0);
-  if (title_ != 0) mv::MVTitleClose(title_);
-  title_ = 0;
-  path_.clear();
-}
-
-std::string HeadlessTitleDisplay::topicTitle() const { return mv::MVViewGetTopicTitle(view_); }
-
-void HeadlessTitleDisplay::setNearDistance(const std::string& distance) {
-  nearDistance_ = clsMediaView::parseNearDistance(distance);
-}
-
-int32_t HeadlessTitleDisplay::currentVA() const {
-  return static_cast<int32_t>(mv::MVViewGetVA(view_));
-}
-
-int32_t HeadlessTitleDisplay::currentScroll() const { return mv::MVViewGetScroll(view_); }
-
-int32_t HeadlessTitleDisplay::topicNumber() const { return mv::MVViewGetTopicNumber(view_); }
+int32_t HeadlessTitleDisplay::currentScroll() const { return mv::MVViewGetScroll(pane_.view()); }
 
 bool HeadlessTitleDisplay::jump(int32_t va, int32_t scroll) {
-  if (va == 0 || !mv::fMVViewJump(view_, static_cast<uint32_t>(va), scroll < 0 ? 0 : scroll))
-    return false;
+  if (!pane_.jump(va, scroll)) return false;
   topicChanged();
   return true;
 }
 
 bool HeadlessTitleDisplay::scrollToAddress(uint32_t address) {
   mv::MVPoint point;
-  if (address == 0 || !mv::fMVScrollToAddr(view_, address, point)) return false;
+  if (!pane_.scrollToAddress(address, point)) return false;
   topicChanged();
   return true;
 }
 
 void HeadlessTitleDisplay::topicChanged() {
   clearSelection();
-  markQuery();
-}
-
-void HeadlessTitleDisplay::dropQuery() {
-  if (queryList_ != 0) mv::MVTopicListDestroy(queryList_);
-  queryList_ = 0;
-  queryHits_ = 0;
+  pane_.markTopic(topicNumber());
 }
 
 void HeadlessTitleDisplay::highlight(const std::string& query) {
-  query_ = query;
-  dropQuery();
-  if (!query_.empty() && title_ != 0) {
-    mv::MVQueryError error;
-    queryList_ = mv::hMVTopicListFromQuery(title_, defaultAND_ ? 0 : 1, query_, 0, nearDistance_,
-                                           queryHits_, error);
-    if (queryList_ == 0) queryHits_ = 0;  // a rejected query marks nothing
-  }
-  markQuery();
-}
-
-void HeadlessTitleDisplay::markQuery() {
-  const int32_t topic = topicNumber();
-  if (topic < 0) return;
-  mv::MVHighlightList marks;
-  if (queryHits_ != 0) marks = mv::hMVHighlightsInTopic(queryHits_, topic);
-  if (marks.topicNumber != topic) marks = mv::MVHighlightList{topic, {}};
-  int32_t error = 0;
-  mv::hMVSetHighlights(view_, marks, -1, error);
+  pane_.setQuery(query);
+  pane_.markTopic(topicNumber());
 }
 
 std::vector<mv::MVHighlight> HeadlessTitleDisplay::highlights() const {
-  return mv::MVViewGetHighlights(view_).ranges;
+  return mv::MVViewGetHighlights(pane_.view()).ranges;
 }
 
 std::string HeadlessTitleDisplay::topicText() const {
   int32_t error = 0;
-  return mv::hMVCopyMedia(view_, error);
+  return mv::hMVCopyMedia(pane_.view(), error);
 }
 
 bool HeadlessTitleDisplay::select(std::size_t offset, std::size_t length) {
@@ -157,7 +95,7 @@ bool HeadlessTitleDisplay::copySelection(CopiedText& out) const {
   if (out.text.size() == text.size()) {
     // The whole topic: its own rich text with all its formatting.
     int32_t error = 0;
-    out.rtf = richTextOfFormats(mv::hMVCopyAdvanced(view_, 0, 0, error));
+    out.rtf = richTextOfFormats(mv::hMVCopyAdvanced(pane_.view(), 0, 0, error));
   }
   if (out.rtf.empty()) {
     // Part of a topic: its plain text in the regular font.
@@ -177,7 +115,7 @@ bool HeadlessTitleDisplay::copySelection(CopiedText& out) const {
 std::vector<mv::MVHotspot> HeadlessTitleDisplay::hotspots() const {
   const int32_t topic = topicNumber();
   if (topic < 0) return {};
-  return mv::MVTopicGetHotspots(title_, topic);
+  return mv::MVTopicGetHotspots(pane_.title(), topic);
 }
 
 bool HeadlessTitleDisplay::clickHotspot(std::size_t i) {

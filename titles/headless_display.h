@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "titles/engine/mvengine.h"
-#include "titles/title_display.h"
+#include "titles/pane_title_display.h"
 
 namespace oru {
 
-class HeadlessTitleDisplay : public TitleDisplay {
+class HeadlessTitleDisplay : public PaneTitleDisplay {
  public:
   // Creates the engine view (blank, visible, white).
-  HeadlessTitleDisplay();
+  HeadlessTitleDisplay() = default;
   // Closes the title it shows and destroys the engine view.
-  ~HeadlessTitleDisplay() override;
+  ~HeadlessTitleDisplay() override = default;
   HeadlessTitleDisplay(const HeadlessTitleDisplay&) = delete;
   HeadlessTitleDisplay& operator=(const HeadlessTitleDisplay&) = delete;
 
@@ -27,33 +27,24 @@ class HeadlessTitleDisplay : public TitleDisplay {
   bool isVisible() const override { return visible_; }
   void setBackgroundColor(uint32_t rgb) override { background_ = rgb; }
   bool setTitleFile(const std::string& path) override;
-  std::string titleFile() const override { return path_; }
-  std::string topicTitle() const override;
-  uint32_t paneHandle() const override { return view_; }
-  uint32_t secondPaneHandle() const override { return 0; }
-  void setNearDistance(const std::string& distance) override;
-  void setDefaultAND(bool defaultAND) override { defaultAND_ = defaultAND; }
-  int32_t currentVA() const override;
   int32_t currentScroll() const override;
   bool jump(int32_t va, int32_t scroll) override;
   bool scrollToAddress(uint32_t address) override;
   void highlight(const std::string& query) override;
   std::string selectedText() const override;
   bool copySelection(CopiedText& out) const override;
-  void setHotspotHandler(HotspotHandler handler) override { onHotspot_ = std::move(handler); }
-  void setNotifyHandler(NotifyHandler handler) override { onNotify_ = std::move(handler); }
 
   // ---- What a user of the view does and sees ----
 
   // The background colour (0xRRGGBB).
   uint32_t backgroundColor() const { return background_; }
   // The NEAR distance and AND default that highlight() uses.
-  int32_t nearDistance() const { return nearDistance_; }
-  bool defaultAND() const { return defaultAND_; }
+  int32_t nearDistance() const { return pane_.nearDistance(); }
+  bool defaultAND() const { return pane_.defaultAND(); }
   // The engine's title handle of the title shown (0 when blank).
-  mv::HTitle titleHandle() const { return title_; }
+  mv::HTitle titleHandle() const { return pane_.title(); }
   // Topic number of the topic shown; -1 when none.
-  int32_t topicNumber() const;
+  int32_t topicNumber() const { return pane_.topicNumber(); }
   // Plain text of the topic shown ("" when none): the text that selections
   // and highlight ranges count their byte offsets in.
   std::string topicText() const;
@@ -77,23 +68,10 @@ class HeadlessTitleDisplay : public TitleDisplay {
 
  private:
   void topicChanged();  // after a jump: selection gone, query marks renewed
-  void markQuery();
-  void closeTitle();
-  void dropQuery();
 
-  mv::HView view_ = 0;
-  mv::HTitle title_ = 0;
-  std::string path_;
   bool visible_ = true;
   uint32_t background_ = 0xFFFFFF;
-  int32_t nearDistance_ = mv::kDefaultNearDistance;
-  bool defaultAND_ = true;
-  std::string query_;
-  mv::HTopicList queryList_ = 0;
-  mv::HHits queryHits_ = 0;
   std::size_t selStart_ = 0, selLength_ = 0;
-  HotspotHandler onHotspot_;
-  NotifyHandler onNotify_;
 };
 
 }  // namespace oru

@@ -21,7 +21,7 @@ int placeOf(uint32_t va) { return static_cast<int>(va & 0xFFu); }
 
 }  // namespace
 
-TitleView::TitleView(QWidget* parent) : QTextBrowser(parent), view_(mv::hMVViewCreate()) {
+TitleView::TitleView(QWidget* parent) : QTextBrowser(parent) {
   setDocument(new SealedTextDocument(this));
   setObjectName(QStringLiteral("mView"));
   setAccessibleName(QStringLiteral("Heslo titulu"));
@@ -31,11 +31,6 @@ TitleView::TitleView(QWidget* parent) : QTextBrowser(parent), view_(mv::hMVViewC
   setBackgroundColor(0xFFFFFF);
   connect(this, &QTextBrowser::anchorClicked, this, &TitleView::followLink);
   connect(this, &QTextEdit::selectionChanged, this, &TitleView::notify);
-}
-
-TitleView::~TitleView() {
-  closeTitle();
-  mv::MVViewDestroy(view_);
 }
 
 void TitleView::setVisible(bool visible) { QTextBrowser::setVisible(visible); }
@@ -48,42 +43,15 @@ void TitleView::setBackgroundColor(uint32_t rgb) {
 }
 
 bool TitleView::setTitleFile(const std::string& path) {
-  if (!path.empty() && path == path_) return true;
-  if (path.empty()) {
-    closeTitle();
-    return true;
-  }
-  const mv::HTitle title = mv::hMVTitleOpen(path);
-  closeTitle();
-  if (title == 0) return false;
-  title_ = title;
-  path_ = path;
-  mv::MVViewSetTitle(view_, title_);
-  if (!query_.empty()) highlight(query_);  // the query marks the new title's topics too
-  return true;
+  const TitlePane::Switch result = pane_.setTitleFile(path);
+  if (result != TitlePane::Switch::kSame) showEngineTopic(0);
+  return result != TitlePane::Switch::kFailed;
 }
-
-void TitleView::closeTitle() {
-  dropQuery();
-  mv::MVViewSetTitle(view_, 0);
-  if (title_ != 0) mv::MVTitleClose(title_);
-  title_ = 0;
-  path_.clear();
-  showEngineTopic(0);
-}
-
-std::string TitleView::topicTitle() const { return mv::MVViewGetTopicTitle(view_); }
-
-void TitleView::setNearDistance(const std::string& distance) {
-  nearDistance_ = clsMediaView::parseNearDistance(distance);
-}
-
-int32_t TitleView::currentVA() const { return static_cast<int32_t>(mv::MVViewGetVA(view_)); }
 
 int32_t TitleView::currentScroll() const { return verticalScrollBar()->value(); }
 
 bool TitleView::jump(int32_t va, int32_t scroll) {
-  if (va == 0 || !mv::fMVViewJump(view_, static_cast<uint32_t>(va), 0)) return false;
+  if (!pane_.jump(va, 0)) return false;
   showEngineTopic(0);
   verticalScrollBar()->setValue(scroll < 0 ? 0 : scroll);
   return true;
@@ -91,13 +59,13 @@ bool TitleView::jump(int32_t va, int32_t scroll) {
 
 bool TitleView::scrollToAddress(uint32_t address) {
   mv::MVPoint point;
-  if (address == 0 || !mv::fMVScrollToAddr(view_, address, point)) return false;
+  if (!pane_.scrollToAddress(address, point)) return false;
   showEngineTopic(point.y);
   return true;
 }
 
 void TitleView::showEngineTopic(int paragraph) {
-  const int32_t topic = mv::MVViewGetTopicNumber(view_);
+  const int32_t topic = pane_.topicNumber();
   if (topic != shownTopic_) {
     shownTopic_ = topic;
     topicText_.clear();
@@ -105,11 +73,12 @@ void TitleView::showEngineTopic(int paragraph) {
     rtf::Document content;
     if (topic >= 0) {
       int32_t error = 0;
-      const std::vector<mv::MVClipboardFormat> formats = mv::hMVCopyAdvanced(view_, 0, 0, error);
+      const std::vector<mv::MVClipboardFormat> formats =
+          mv::hMVCopyAdvanced(pane_.view(), 0, 0, error);
       for (const mv::MVClipboardFormat& format : formats)
         if (format.name == "Text") topicText_ = format.data;
       if (!rtf::read(richTextOfFormats(formats), content)) content = rtf::fromPlainText(topicText_);
-      hotspots_ = mv::MVTopicGetHotspots(title_, topic);
+      hotspots_ = mv::MVTopicGetHotspots(pane_.title(), topic);
     }
     toQTextDocument(content, *document());
     QTextCursor cursor(document());
@@ -139,34 +108,13 @@ int TitleView::documentPosition(uint32_t byteOffset) const {
   return static_cast<int>(QString::fromUtf8(topicText_.data(), static_cast<qsizetype>(n)).size());
 }
 
-void TitleView::dropQuery() {
-  if (queryList_ != 0) mv::MVTopicListDestroy(queryList_);
-  queryList_ = 0;
-  queryHits_ = 0;
-}
-
 void TitleView::highlight(const std::string& query) {
-  query_ = query;
-  dropQuery();
-  if (!query_.empty() && title_ != 0) {
-    mv::MVQueryError error;
-    queryList_ = mv::hMVTopicListFromQuery(title_, defaultAND_ ? 0 : 1, query_, 0, nearDistance_,
-                                           queryHits_, error);
-    if (queryList_ == 0) queryHits_ = 0;  // a rejected query marks nothing
-  }
+  pane_.setQuery(query);
   markQuery();
 }
 
 void TitleView::markQuery() {
-  mv::MVHighlightList marks{shownTopic_, {}};
-  if (queryHits_ != 0 && shownTopic_ >= 0) {
-    marks = mv::hMVHighlightsInTopic(queryHits_, shownTopic_);
-    if (marks.topicNumber != shownTopic_) marks = mv::MVHighlightList{shownTopic_, {}};
-  }
-  if (shownTopic_ >= 0) {
-    int32_t error = 0;
-    mv::hMVSetHighlights(view_, marks, -1, error);
-  }
+  const mv::MVHighlightList marks = pane_.markTopic(shownTopic_);
   QList<QTextEdit::ExtraSelection> selections;
   for (const mv::MVHighlight& range : marks.ranges) {
     QTextEdit::ExtraSelection mark;
@@ -184,8 +132,8 @@ void TitleView::followLink(const QUrl& url) {
   const std::size_t i = url.path().toULongLong(&ok);
   if (url.scheme() != QLatin1String(kHotspotScheme) || !ok || i >= hotspots_.size()) return;
   const mv::MVHotspot spot = hotspots_[i];
-  if (spot.kind == kHotspotJump && spot.targetVA != 0 &&
-      mv::fMVViewJump(view_, spot.targetVA, placeOf(spot.targetVA)))
+  if (spot.kind == kHotspotJump &&
+      pane_.jump(static_cast<int32_t>(spot.targetVA), placeOf(spot.targetVA)))
     showEngineTopic(placeOf(spot.targetVA));
   if (onHotspot_) onHotspot_(spot.kind);
 }

@@ -21,20 +21,20 @@
 #include <vector>
 
 #include "titles/engine/mvengine.h"
-#include "titles/title_display.h"
+#include "titles/pane_title_display.h"
 
 class QMimeData;
 
 namespace oru {
 
-class TitleView : public QTextBrowser, public TitleDisplay {
+class TitleView : public QTextBrowser, public PaneTitleDisplay {
   Q_OBJECT
 
  public:
   // A blank, white, frameless view named "mView" with its engine view.
   explicit TitleView(QWidget* parent = nullptr);
   // Closes the title it shows and destroys the engine view.
-  ~TitleView() override;
+  ~TitleView() override = default;
 
   // ---- TitleDisplay ----
   void setVisible(bool visible) override;
@@ -42,13 +42,6 @@ class TitleView : public QTextBrowser, public TitleDisplay {
   bool isVisible() const override { return !isHidden(); }
   void setBackgroundColor(uint32_t rgb) override;
   bool setTitleFile(const std::string& path) override;
-  std::string titleFile() const override { return path_; }
-  std::string topicTitle() const override;
-  uint32_t paneHandle() const override { return view_; }
-  uint32_t secondPaneHandle() const override { return 0; }
-  void setNearDistance(const std::string& distance) override;
-  void setDefaultAND(bool defaultAND) override { defaultAND_ = defaultAND; }
-  int32_t currentVA() const override;
   // The vertical scroll bar's value in pixels (0 at the top).
   int32_t currentScroll() const override;
   // scroll: pixels, as currentScroll() gives them.
@@ -59,8 +52,6 @@ class TitleView : public QTextBrowser, public TitleDisplay {
   std::string selectedText() const override;
   // The RTF keeps the formats of the selection; hotspots are plain text in it.
   bool copySelection(CopiedText& out) const override;
-  void setHotspotHandler(HotspotHandler handler) override { onHotspot_ = std::move(handler); }
-  void setNotifyHandler(NotifyHandler handler) override { onNotify_ = std::move(handler); }
 
   // Refuses every resource: returns an empty value.
   QVariant loadResource(int type, const QUrl& name) override;
@@ -71,8 +62,6 @@ class TitleView : public QTextBrowser, public TitleDisplay {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  void closeTitle();
-  void dropQuery();
   // Shows the engine view's topic (rebuilt only when the topic changed),
   // scrolled to paragraph.
   void showEngineTopic(int paragraph);
@@ -82,19 +71,9 @@ class TitleView : public QTextBrowser, public TitleDisplay {
   int documentPosition(uint32_t byteOffset) const;
   void notify();
 
-  mv::HView view_ = 0;
-  mv::HTitle title_ = 0;
-  std::string path_;
   int32_t shownTopic_ = -1;
   std::string topicText_;                // plain text of the shown topic
   std::vector<mv::MVHotspot> hotspots_;  // of the shown topic
-  int32_t nearDistance_ = mv::kDefaultNearDistance;
-  bool defaultAND_ = true;
-  std::string query_;
-  mv::HTopicList queryList_ = 0;
-  mv::HHits queryHits_ = 0;
-  HotspotHandler onHotspot_;
-  NotifyHandler onNotify_;
 };
 
 }  // namespace oru
