@@ -1,6 +1,5 @@
 #include "titles/title_info.h"
 
-#include <array>
 #include <cstddef>
 #include <utility>
 
@@ -22,7 +21,15 @@ std::string_view trimSpaces(std::string_view s) {
 
 // Output field for a key already in lower case; nullptr for an unknown key.
 std::string* fieldFor(TitleInfo& info, std::string_view key) {
-  const std::array<std::pair<std::string_view, std::string*>, 14> fields{{
+  for (const auto& [name, field] : titleInfoFields(info))
+    if (name == key) return field;
+  return nullptr;
+}
+
+}  // namespace
+
+TitleInfoFields titleInfoFields(TitleInfo& info) {
+  return {{
       {"longtitle", &info.longtitle},
       {"longtitleengl", &info.longtitleengl},
       {"title", &info.title},
@@ -38,12 +45,7 @@ std::string* fieldFor(TitleInfo& info, std::string_view key) {
       {"www", &info.www},
       {"e-mail", &info.email},
   }};
-  for (const auto& [name, field] : fields)
-    if (name == key) return field;
-  return nullptr;
 }
-
-}  // namespace
 
 TitleInfo parseTitleInfo(std::string_view text) {
   TitleInfo info;

@@ -3,8 +3,10 @@
 // publishing details).
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "lang/dictionary_info.h"
 
@@ -30,6 +32,11 @@ struct TitleInfo {
 
   bool operator==(const TitleInfo&) const = default;
 };
+
+// The fields of info, each with the key that names it in an information file
+// (in lower case), in the order of TitleInfo.
+using TitleInfoFields = std::array<std::pair<std::string_view, std::string*>, 14>;
+TitleInfoFields titleInfoFields(TitleInfo& info);
 
 // Parses the text of an information file (UTF-8). Each line is a key, "=" and
 // a value; keys are matched without regard to case and are not trimmed (a space

@@ -38,25 +38,10 @@ int runTitleInfo(const std::vector<std::string>& args) {
   if (!openTitle(title, args[0], "title-info")) return 1;
   oru::TitleInfo info;
   const bool hasInfo = title.getInfo(info) == 0;
-  const std::pair<const char*, const std::string*> fields[] = {
-      {"longtitle", &info.longtitle},
-      {"longtitleengl", &info.longtitleengl},
-      {"title", &info.title},
-      {"titleengl", &info.titleengl},
-      {"shorttitle", &info.shorttitle},
-      {"shorttitleengl", &info.shorttitleengl},
-      {"source", &info.source},
-      {"dest", &info.dest},
-      {"copyright", &info.copyright},
-      {"author", &info.author},
-      {"version", &info.version},
-      {"published", &info.published},
-      {"www", &info.www},
-      {"e-mail", &info.email},
-  };
   std::printf("file: %s\n", args[0].c_str());
   if (!hasInfo) std::printf("info.txt: none\n");
-  for (const auto& [key, value] : fields) std::printf("%s: %s\n", key, value->c_str());
+  for (const auto& [key, value] : oru::titleInfoFields(info))
+    std::printf("%.*s: %s\n", static_cast<int>(key.size()), key.data(), value->c_str());
   const oru::mv::HTitle h = title.GetHTitle();
   std::printf("topics: %d\n", oru::mv::lMVTitleTopicCount(h));
   std::printf("collation: %s\n", oru::mv::MVTitleCollation(h).c_str());
