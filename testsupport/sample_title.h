@@ -74,6 +74,22 @@ inline const std::vector<std::string>& englishSampleKeywords() {
   return k;
 }
 
+// The information file of a test title called shortName: its long, medium
+// and short names in Czech ("Dlouhý …", "Střední …", shortName) and English
+// ("Long …", "Medium …", englishShortName), translating from lang to Czech.
+inline std::string namedTitleInfo(const std::string& shortName, const std::string& lang,
+                                  const std::string& englishShortName) {
+  return titlec::makeInfoText({{"longtitle", "Dlouhý " + shortName},
+                               {"longtitleengl", "Long " + shortName},
+                               {"title", "Střední " + shortName},
+                               {"titleengl", "Medium " + shortName},
+                               {"shorttitle", shortName},
+                               {"shorttitleengl", englishShortName},
+                               {"source", lang},
+                               {"dest", "Czech"},
+                               {"copyright", "(c) " + shortName}});
+}
+
 // Writes source as a title file dir/name (replacing a title written there
 // before) and returns its path; fails the test when it cannot.
 inline std::string writeTitle(const std::filesystem::path& dir, const std::string& name,

@@ -17,6 +17,7 @@
 #include "lang/languages.h"
 #include "library/library.h"
 #include "library/testing/fakes.h"
+#include "testsupport/sample_title.h"
 #include "titles/compiler/title_writer.h"
 #include "titles/headless_display.h"
 #include "titles/mediaview.h"
@@ -59,15 +60,7 @@ class LibraryFixture : public ::testing::Test {
       if (std::find(withoutKeyword.begin(), withoutKeyword.end(), i) == withoutKeyword.end())
         title.keywords.push_back({"0", entries[i].first, static_cast<int32_t>(i), 0});
     }
-    title.baggage["info.txt"] = titlec::makeInfoText({{"longtitle", "Dlouhý " + shortName},
-                                                      {"longtitleengl", "Long " + shortName},
-                                                      {"title", "Střední " + shortName},
-                                                      {"titleengl", "Medium " + shortName},
-                                                      {"shorttitle", shortName},
-                                                      {"shorttitleengl", shortName + " EN"},
-                                                      {"source", lang},
-                                                      {"dest", "Czech"},
-                                                      {"copyright", "(c) " + shortName}});
+    title.baggage["info.txt"] = namedTitleInfo(shortName, lang, shortName + " EN");
     std::string error;
     ASSERT_EQ(titlec::writeTitle(title, (fs::path(dir) / file).string(), error), 0) << error;
   }

@@ -14,6 +14,7 @@
 #include "app/appdirs.h"
 #include "app/settings.h"
 #include "lang/languages.h"
+#include "testsupport/sample_title.h"
 #include "titles/compiler/title_writer.h"
 
 namespace oru::testing {
@@ -56,15 +57,7 @@ class DataRoot {
           {entries[i].first, "<b>" + entries[i].first + "</b><br>" + entries[i].second});
       title.keywords.push_back({"0", entries[i].first, static_cast<int32_t>(i), 0});
     }
-    title.baggage["info.txt"] = titlec::makeInfoText({{"longtitle", "Dlouhý " + shortName},
-                                                      {"longtitleengl", "Long " + shortName},
-                                                      {"title", "Střední " + shortName},
-                                                      {"titleengl", "Medium " + shortName},
-                                                      {"shorttitle", shortName},
-                                                      {"shorttitleengl", shortName},
-                                                      {"source", lang},
-                                                      {"dest", "Czech"},
-                                                      {"copyright", "(c) " + shortName}});
+    title.baggage["info.txt"] = namedTitleInfo(shortName, lang, shortName);
     std::string error;
     ASSERT_EQ(titlec::writeTitle(title, (std::filesystem::path(books_) / file).string(), error), 0)
         << error;
