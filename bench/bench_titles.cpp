@@ -38,17 +38,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/freedict_title.h"
 #include "bench/synthetic_title.h"
-#include "formats/dictd/dictd.h"
-#include "titles/compiler/dictd_title.h"
 #include "titles/headless_display.h"
 #include "titles/mediaview.h"
 
 namespace {
 
 constexpr const char* kDictdBinary = "/usr/sbin/dictd";
-constexpr const char* kDictdIndex = "/usr/share/dictd/freedict-eng-ces.index";
-constexpr const char* kDictdData = "/usr/share/dictd/freedict-eng-ces.dict.dz";
+constexpr const char* kDictdIndex = oru::bench::kFreedictIndex;
+constexpr const char* kDictdData = oru::bench::kFreedictData;
 constexpr const char* kDictdDatabase = "freedict-eng-ces";
 
 // ---- The titles ---------------------------------------------------------------
@@ -58,23 +57,7 @@ bool exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string freedictTitle() {
-  static const std::string path = [] {
-    const std::string p = std::string(ORU_BINARY_DIR) + "/testdata/freedict-eng-ces.m14";
-    if (exists(p)) return p;
-    std::fprintf(stderr, "compiling %s ...\n", p.c_str());
-    std::filesystem::create_directories(std::filesystem::path(p).parent_path());
-    oru::dictd::Dictionary dict;
-    std::string error;
-    if (!oru::dictd::load(kDictdIndex, kDictdData, dict, error) ||
-        oru::compileDictdTitle(dict, p, error, {}) != 0) {
-      std::fprintf(stderr, "cannot build the FreeDict title: %s\n", error.c_str());
-      return std::string();
-    }
-    return p;
-  }();
-  return path;
-}
+using oru::bench::freedictTitle;
 
 // The 1,000,000-keyword title the engine benchmark uses too.
 std::string syntheticTitle() {

@@ -6,42 +6,21 @@
 //
 // Run: build/bench/bench_views [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QTextDocument>
-#include <cstdio>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "formats/dictd/dictd.h"
-#include "titles/compiler/dictd_title.h"
+#include "bench/freedict_title.h"
 #include "titles/mediaview.h"
 #include "titles/ui/title_view.h"
 
 namespace {
 
-constexpr const char* kDictdIndex = "/usr/share/dictd/freedict-eng-ces.index";
-constexpr const char* kDictdData = "/usr/share/dictd/freedict-eng-ces.dict.dz";
-
-std::string freedictTitle() {
-  const std::string p = std::string(ORU_BINARY_DIR) + "/testdata/freedict-eng-ces.m14";
-  struct stat st;
-  if (::stat(p.c_str(), &st) == 0) return p;
-  std::fprintf(stderr, "compiling %s ...\n", p.c_str());
-  std::filesystem::create_directories(std::filesystem::path(p).parent_path());
-  oru::dictd::Dictionary dict;
-  std::string error;
-  if (!oru::dictd::load(kDictdIndex, kDictdData, dict, error) ||
-      oru::compileDictdTitle(dict, p, error, {}) != 0) {
-    std::fprintf(stderr, "cannot build the FreeDict title: %s\n", error.c_str());
-    return std::string();
-  }
-  return p;
-}
+using oru::bench::freedictTitle;
 
 // One keystroke of the main window on a title: the library's search for the
 // typed word, then its realizeIt (the keyword's address shown in the view),
