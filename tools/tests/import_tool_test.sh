@@ -9,19 +9,6 @@ here=$(dirname "$0")
 . "$here/dictd_fixture.sh"
 cd "$root"
 
-# expect_fail NAME PATTERN COMMAND...: the command fails (status 1, not a
-# crash) and prints PATTERN.
-expect_fail() {
-  name=$1 pattern=$2
-  shift 2
-  status=0
-  out=$("$tool" "$@" 2>&1) || status=$?
-  [ "$status" = 1 ] || fail "$name: exit status $status (wanted 1) from: $*
-$out"
-  printf '%s\n' "$out" | grep -q -- "$pattern" || fail "$name: no '$pattern' in:
-$out"
-}
-
 # --- An 8-bit database: no 00-database-utf8 entry, Latin-1 text with a
 # Windows-1252 quote, an entry past the end of the data, a control character.
 add_entry latin '00-database-short' '00-database-short\n  Latin test dictionary\n'

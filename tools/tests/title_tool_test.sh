@@ -8,17 +8,6 @@ here=$(dirname "$0")
 . "$here/tool_test_lib.sh"
 cd "$root"
 
-expect_fail() {
-  name=$1 pattern=$2
-  shift 2
-  status=0
-  out=$("$tool" "$@" 2>&1) || status=$?
-  [ "$status" = 1 ] || fail "$name: exit status $status (wanted 1) from: $*
-$out"
-  printf '%s\n' "$out" | grep -q -- "$pattern" || fail "$name: no '$pattern' in:
-$out"
-}
-
 # --- Existing targets: a title is replaced only with --force; anything else
 # never.
 mkdir src

@@ -1,6 +1,6 @@
 # Shared by the oru6-tool command tests. Source it after setting $tool to the
 # oru6-tool binary: it makes a fresh root with its own settings and data
-# directories (removed on exit) and defines fail and expect.
+# directories (removed on exit) and defines fail, expect and expect_fail.
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -12,6 +12,19 @@ expect() {
   name=$1 pattern=$2
   shift 2
   out=$("$tool" "$@" 2>&1) || fail "$name: exit status $? from: $*
+$out"
+  printf '%s\n' "$out" | grep -q -- "$pattern" || fail "$name: no '$pattern' in:
+$out"
+}
+
+# expect_fail NAME PATTERN COMMAND...: the command fails (status 1, not a
+# crash) and prints PATTERN.
+expect_fail() {
+  name=$1 pattern=$2
+  shift 2
+  status=0
+  out=$("$tool" "$@" 2>&1) || status=$?
+  [ "$status" = 1 ] || fail "$name: exit status $status (wanted 1) from: $*
 $out"
   printf '%s\n' "$out" | grep -q -- "$pattern" || fail "$name: no '$pattern' in:
 $out"
