@@ -60,15 +60,8 @@ expect "user dictionary intact" "entries *3" userdict-info latin.mdb
 # removes its temporary file and succeeds.
 big_dictionary big 150000
 mkdir out
-mkfifo progress
-"$tool" import-dictd big.index big.dict --user-dict out/big.mdb >/dev/null 2>progress &
-pid=$!
-while IFS= read -r line; do
-  case $line in *storing*) kill -9 "$pid"; break ;; esac
-done < progress
-status=0
-wait "$pid" || status=$?
-[ "$status" = 137 ] || fail "the import was not killed while storing (status $status)"
+kill_at "the import while storing" '*storing*' \
+  import-dictd big.index big.dict --user-dict out/big.mdb
 [ -e out/big.mdb ] && fail "a killed import left out/big.mdb"
 ls out | grep -q '^_big\.tmp' || fail "no temporary file while the import ran: $(ls out)"
 expect "import after a kill" "stored 150000 entries" \

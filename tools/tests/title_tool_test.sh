@@ -53,15 +53,7 @@ awk 'BEGIN { print "@info source=English"
              for (i = 0; i < 300000; i++) printf "@topic w%06d\n@keyword w%06d\ntext %d\n", i, i, i }' \
   > src/big.txt
 mkdir out
-mkfifo progress
-"$tool" build-title src/big.txt -o out/big.m14 >/dev/null 2>progress &
-pid=$!
-while IFS= read -r line; do
-  case $line in *"writing topics 10%"*) kill -9 "$pid"; break ;; esac
-done < progress
-status=0
-wait "$pid" || status=$?
-[ "$status" = 137 ] || fail "the build was not killed while writing (status $status)"
+kill_at "the build while writing" '*writing topics 10%*' build-title src/big.txt -o out/big.m14
 [ -e out/big.m14 ] && fail "a killed build left out/big.m14"
 ls out | grep -q '^big\.m14\.tmp' || fail "no temporary file while the build ran: $(ls out)"
 expect "build after a kill" "wrote out/big.m14" build-title src/big.txt -o out/big.m14

@@ -1,6 +1,6 @@
 # Shared by the oru6-tool command tests. Source it after setting $tool to the
 # oru6-tool binary: it makes a fresh root with its own settings and data
-# directories (removed on exit) and defines fail, expect and expect_fail.
+# directories (removed on exit) and defines fail, expect, expect_fail and kill_at.
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -28,4 +28,25 @@ expect_fail() {
 $out"
   printf '%s\n' "$out" | grep -q -- "$pattern" || fail "$name: no '$pattern' in:
 $out"
+}
+
+# kill_at NAME PATTERN COMMAND...: runs the command and kills it (SIGKILL) as
+# soon as a line of its progress on stderr matches the shell pattern PATTERN
+# (e.g. '*storing*'; quotes inside it would count as characters);
+# fails unless it died of that kill.
+kill_at() {
+  name=$1 pattern=$2
+  shift 2
+  fifo="$root/progress"
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  "$tool" "$@" >/dev/null 2>"$fifo" &
+  pid=$!
+  while IFS= read -r line; do
+    case $line in $pattern) kill -9 "$pid"; break ;; esac
+  done < "$fifo"
+  status=0
+  wait "$pid" || status=$?
+  rm -f "$fifo"
+  [ "$status" = 137 ] || fail "$name: not killed (status $status)"
 }
