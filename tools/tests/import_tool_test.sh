@@ -80,7 +80,11 @@ printf 'bomb\nnothing but zeros follow\n' | gzip > bomb.dict.dz
 head -c 100000000 /dev/zero | gzip -1 > zeros.gz
 for i in $(seq 52); do cat zeros.gz; done >> bomb.dict.dz
 printf 'bomb\tA\tZ\n' > bomb.index
-(ulimit -v 3000000 && "$tool" import-dictd bomb.index bomb.dict.dz -o bomb.m14) > bomb.out 2>&1 ||
+# A memory limit proves the reading bounded; AddressSanitizer's shadow memory
+# cannot live under one, so a sanitizer build runs the bomb without it.
+limit="ulimit -v 3000000"
+if grep -q __asan_init "$tool" 2>/dev/null; then limit=true; fi
+(eval "$limit" && "$tool" import-dictd bomb.index bomb.dict.dz -o bomb.m14) > bomb.out 2>&1 ||
   fail "compression bomb: exit status $?
 $(cat bomb.out)"
 grep -q "1 headwords" bomb.out || fail "compression bomb: $(cat bomb.out)"
