@@ -1,0 +1,357 @@
+#include "dialogs/frm_dicts.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cerrno>
+#include <cstring>
+
+#include "app/filename.h"
+#include "base/files.h"
+#include "dialogs/frm_install.h"
+#include "library/library.h"
+#include "userdict/import/legacy_import.h"
+
+namespace oru::ui {
+namespace {
+
+constexpr int kIndexRole = Qt::UserRole;
+constexpr int kKeyRole = Qt::UserRole + 1;
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+// Removes path; "" when it is gone (or was not there), else the reason.
+std::string removeFile(const std::string& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return "";
+  return std::strerror(errno);
+}
+
+// A list of keywords for a message: the first few, then how many more.
+QString someKeywords(const std::vector<std::string>& words) {
+  constexpr size_t kShown = 10;
+  QStringList shown;
+  for (size_t i = 0; i < words.size() && i < kShown; ++i) shown << q(words[i]);
+  QString text = shown.join(QStringLiteral(", "));
+  if (words.size() > kShown)
+    text += QStringLiteral(" a další (%1)").arg(static_cast<qulonglong>(words.size() - kShown));
+  return text;
+}
+
+}  // namespace
+
+frmDicts::frmDicts(clsLibrary& library, QWidget* parent)
+    : DictDialog(QStringLiteral("frmDicts"), parent), library_(library) {
+  setObjectName(QStringLiteral("frmDicts"));
+  setWindowTitle(QStringLiteral("Správa slovníků"));
+  setAccessibleName(QStringLiteral("Správa slovníků"));
+
+  auto* top = new QVBoxLayout(this);
+  top->addWidget(makeHeading(
+      QStringLiteral("Správa slovníkových náplní"),
+      QStringLiteral("V tomto dialogu můžete určit, se kterými slovníky budete chtít pracovat. "
+                     "Pokud chcete instalovat nový slovník z CD, stiskněte tlačítko "
+                     "'Instalovat'.")));
+
+  auto* middle = new QHBoxLayout;
+  lvDicts_ = new QTreeWidget(this);
+  lvDicts_->setObjectName(QStringLiteral("lvDicts"));
+  lvDicts_->setAccessibleName(QStringLiteral("Seznam slovníků"));
+  lvDicts_->setColumnCount(2);
+  lvDicts_->setHeaderLabels({QStringLiteral("Slovníkový titul"), QStringLiteral("Verze")});
+  lvDicts_->setRootIsDecorated(false);
+  lvDicts_->setUniformRowHeights(true);
+  lvDicts_->setSelectionMode(QAbstractItemView::SingleSelection);
+  lvDicts_->setAllColumnsShowFocus(true);
+  lvDicts_->header()->setStretchLastSection(false);
+  lvDicts_->header()->setSectionsMovable(false);
+  lvDicts_->setMinimumSize(380, 220);
+  middle->addWidget(lvDicts_, 1);
+
+  auto* side = new QVBoxLayout;
+  cmdInstall_ = makeDictButton(this, "cmdInstall", QStringLiteral("Instalovat"));
+  cmdUninstall_ = makeDictButton(this, "cmdUninstall", QStringLiteral("Odinstalovat"));
+  cmdNew_ = makeDictButton(this, "cmdNew", QStringLiteral("Nový"));
+  cmdEdit_ = makeDictButton(this, "cmdEdit", QStringLiteral("Opravit"));
+  cmdClear_ = makeDictButton(this, "cmdClear", QStringLiteral("Smazat"));
+  cmdORUimport_ = makeDictButton(this, "cmdORUimport", QStringLiteral("ORUimport"));
+  // Removing a dictionary is "Smazat" for user dictionaries; titles stay
+  // until their files are taken away, so this command has nothing to do.
+  cmdUninstall_->setEnabled(false);
+  cmdORUimport_->setVisible(false);
+  side->addWidget(cmdInstall_);
+  side->addWidget(cmdUninstall_);
+  side->addSpacing(16);
+  side->addWidget(cmdNew_);
+  side->addWidget(cmdEdit_);
+  side->addWidget(cmdClear_);
+  side->addStretch(1);
+  side->addWidget(cmdORUimport_);
+  middle->addLayout(side);
+  top->addLayout(middle, 1);
+
+  auto* buttons = new QHBoxLayout;
+  cmdOK_ = makeDictButton(this, "cmdOK", QStringLiteral("OK"));
+  cmdCancel_ = makeDictButton(this, "cmdCancel", QStringLiteral("Storno"));
+  cmdHelp_ = makeDictButton(this, "cmdHelp", QStringLiteral("Nápověda"));
+  cmdOK_->setDefault(true);
+  buttons->addStretch(1);
+  buttons->addWidget(cmdOK_);
+  buttons->addWidget(cmdCancel_);
+  buttons->addWidget(cmdHelp_);
+  top->addLayout(buttons);
+
+  connect(lvDicts_, &QTreeWidget::currentItemChanged, this, [this] { rowChanged(); });
+  connect(cmdInstall_, &QPushButton::clicked, this, [this] { install(); });
+  connect(cmdNew_, &QPushButton::clicked, this, [this] { newDict(); });
+  connect(cmdEdit_, &QPushButton::clicked, this, [this] { editDict(); });
+  connect(cmdClear_, &QPushButton::clicked, this, [this] { clearDict(); });
+  connect(cmdORUimport_, &QPushButton::clicked, this, [this] {
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Starý slovník"));
+    if (!file.isEmpty()) importLegacy(file.toStdString());
+  });
+  connect(cmdOK_, &QPushButton::clicked, this, [this] {
+    confirmed_ = true;
+    accept();
+  });
+  connect(cmdCancel_, &QPushButton::clicked, this, [this] {
+    confirmed_ = false;
+    reject();
+  });
+  connect(cmdHelp_, &QPushButton::clicked, this, [this] { showHelp(); });
+
+  installDialog_ = [](QWidget* owner, clsLibrary& library) {
+    frmInstall dialog(library, owner);
+    dialog.exec();
+    InstallOutcome outcome;
+    outcome.installed = dialog.installed();
+    outcome.fileName = dialog.installedFileName();
+    outcome.released = dialog.released();
+    return outcome;
+  };
+
+  refillDictionaries();
+  resize(620, 400);
+}
+
+void frmDicts::setNewDictDialog(NewDictDialog dialog) {
+  newDictDialog_ = std::move(dialog);
+  rowChanged();
+}
+
+NewDictForm frmDicts::newDictProposals(int year) {
+  NewDictForm f;
+  UserDictAttributes& a = f.attributes;
+  a.dictNameLong = "Titul slovníku - dlouhá verze";
+  a.dictNameLongEnglish = "Dictionary title - long";
+  a.dictNameMedium = "Titul slovníku - střední verze";
+  a.dictNameMediumEnglish = "Dictionary title - medium";
+  a.dictNameShort = "Titul krátce";
+  a.dictNameShortEnglish = "Title short";
+  a.langSrc = "English";
+  a.langDest = "Czech";
+  a.company = "Vaše společnost";
+  a.copyright = "(c) Vaše jméno/společnost " + std::to_string(year);
+  a.version = "1.0";
+  a.published = std::to_string(year);
+  return f;
+}
+
+void frmDicts::refillDictionaries() {
+  lvDicts_->clear();
+  for (int i = 0; i < library_.count(); ++i) {
+    const std::string key = library_.GetFileName(i);
+    std::string name = library_.GetLongName(i);
+    if (name.empty()) name = key;  // a title without an information file
+    auto* item = new QTreeWidgetItem(lvDicts_, {q(name), q(library_.GetVersion(i))});
+    item->setData(0, kIndexRole, i);
+    item->setData(0, kKeyRole, q(key));
+    item->setToolTip(0, q(library_.GetPath(i)));
+  }
+  if (lvDicts_->topLevelItemCount() > 0) lvDicts_->setCurrentItem(lvDicts_->topLevelItem(0));
+  rowChanged();
+}
+
+bool frmDicts::selectKey(const std::string& fileName) {
+  const QString key = q(fileName);
+  QTreeWidgetItem* found = nullptr;
+  for (Qt::CaseSensitivity cs : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+    for (int r = 0; r < lvDicts_->topLevelItemCount() && !found; ++r) {
+      QTreeWidgetItem* item = lvDicts_->topLevelItem(r);
+      if (item->data(0, kKeyRole).toString().compare(key, cs) == 0) found = item;
+    }
+    if (found) break;
+  }
+  if (!found) return false;
+  lvDicts_->setCurrentItem(found);
+  lvDicts_->scrollToItem(found);
+  return true;
+}
+
+int frmDicts::currentIndex() const {
+  const QTreeWidgetItem* item = lvDicts_->currentItem();
+  return item ? item->data(0, kIndexRole).toInt() : -1;
+}
+
+void frmDicts::rowChanged() {
+  const int i = currentIndex();
+  const bool user = i >= 0 && library_.getType(i) == kDictUser;
+  cmdEdit_->setEnabled(user && static_cast<bool>(newDictDialog_));
+  cmdClear_->setEnabled(user);
+  cmdNew_->setEnabled(static_cast<bool>(newDictDialog_));
+}
+
+void frmDicts::rescan(const std::string& key) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  library_.Rescan(1);
+  refillDictionaries();
+  QApplication::restoreOverrideCursor();
+  if (!key.empty()) selectKey(key);
+}
+
+void frmDicts::install() {
+  if (!installDialog_) return;
+  const InstallOutcome outcome = installDialog_(this, library_);
+  if (!outcome.installed && !outcome.released) return;
+  if (outcome.installed) changed_ = true;
+  rescan(outcome.installed ? outcome.fileName : std::string());
+}
+
+void frmDicts::newDict() {
+  if (!newDictDialog_) return;
+  NewDictForm form = newDictProposals(QDate::currentDate().year());
+  if (!newDictDialog_(this, form)) return;
+  std::string path;  // the local directory
+  const int rc = library_.CreateUserDict(toDictionaryInfo(form.attributes), form.fileName, path);
+  if (rc == kUserDictFileExists) {
+    // The explanation of the dialog says that the name must not exist yet.
+    showError(QStringLiteral("Slovník se jménem souboru %1.mdb už existuje. Zvolte jiný "
+                             "krátký název.")
+                  .arg(q(form.fileName)));
+    return;
+  }
+  if (rc != kUserDictOk) {
+    showError(QStringLiteral("Chyba při vytváření slovníku"));
+    return;
+  }
+  showNote(QStringLiteral("Slovník byl vytvořen"));
+  changed_ = true;
+  rescan(form.fileName + ".mdb");
+}
+
+void frmDicts::editDict() {
+  const int i = currentIndex();
+  if (!newDictDialog_ || i < 0 || library_.getType(i) != kDictUser) return;
+  NewDictForm form;
+  form.editMode = true;
+  form.fileName = library_.GetFileName(i);
+  DictionaryInfo info;
+  if (library_.GetUserDictAttr(i, info) != kUserDictOk) {
+    showError(QStringLiteral("Vlastnosti slovníku %1 nelze přečíst.").arg(q(form.fileName)));
+    return;
+  }
+  form.attributes = toUserDictAttributes(std::move(info));
+  if (!newDictDialog_(this, form)) return;
+  const std::string key = library_.GetFileName(i);
+  if (library_.UpdateUserDictAttr(i, toDictionaryInfo(form.attributes)) != kUserDictOk) {
+    showError(QStringLiteral("Vlastnosti slovníku %1 se nepodařilo uložit.").arg(q(key)));
+    return;
+  }
+  changed_ = true;
+  rescan(key);
+}
+
+void frmDicts::clearDict() {
+  const int i = currentIndex();
+  if (i < 0 || library_.getType(i) != kDictUser) return;
+  if (!ask(QStringLiteral("Smazat slovník"),
+           QStringLiteral("Opravdu chcete smazat slovník ") + q(library_.GetMediumName(i))))
+    return;
+  const std::string path = library_.GetPath(i);
+  const int row = lvDicts_->indexOfTopLevelItem(lvDicts_->currentItem());
+  // No file of the catalogue stays open: closing the dictionary also ends
+  // its log, which would otherwise outlive the file.
+  library_.freeArray();
+  QStringList failures;
+  const std::string failure = removeFile(path);
+  if (!failure.empty()) {
+    failures << QStringLiteral("%1: %2").arg(q(path), q(failure));
+  } else {
+    const std::string base = removeFileExt(path);
+    for (const std::string& side : {path + "-wal", path + "-shm", base + ".chm", base + ".chi"}) {
+      const std::string why = removeFile(side);
+      if (!why.empty()) failures << QStringLiteral("%1: %2").arg(q(side), q(why));
+    }
+    (void)files::syncDirectoryOf(path);
+    changed_ = true;
+  }
+  rescan("");
+  const int rows = lvDicts_->topLevelItemCount();
+  if (rows > 0) {
+    QTreeWidgetItem* item = lvDicts_->topLevelItem(std::min(row, rows - 1));
+    lvDicts_->setCurrentItem(item);
+    lvDicts_->scrollToItem(item);
+  }
+  if (!failures.isEmpty())
+    showError((failure.empty() ? QStringLiteral("Některé soubory slovníku se nepodařilo smazat:\n")
+                               : QStringLiteral("Slovník se nepodařilo smazat:\n")) +
+              failures.join(QLatin1Char('\n')));
+}
+
+void frmDicts::importLegacy(const std::string& source) {
+  legacy::LegacyImportReport report;
+  std::string error;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int rc = legacy::importLegacyDictionary(
+      source, legacy::legacyAttributes(QDate::currentDate().year()), legacy::kLegacyFileName,
+      library_.getLocalPath(), report, error);
+  QApplication::restoreOverrideCursor();
+  const QString file = q(std::string(legacy::kLegacyFileName) + ".mdb");
+  if (rc == kUserDictFileExists) {
+    showError(QStringLiteral("Slovník %1 už existuje.").arg(file));
+    return;
+  }
+  if (rc == kUserDictNotFound) {
+    showError(QStringLiteral("Soubor %1 nelze přečíst.").arg(q(source)));
+    return;
+  }
+  if (rc != kUserDictOk) {
+    showError(QStringLiteral("Slovník %1 se nepodařilo vytvořit (chyba %2).").arg(file).arg(rc));
+    return;
+  }
+  changed_ = true;
+  rescan(getFileNameFromPath(report.path));
+  QString text = QStringLiteral("Slovník %1 byl vytvořen, převedeno hesel: %2.")
+                     .arg(file)
+                     .arg(static_cast<qulonglong>(report.stored));
+  if (!report.refused.empty())
+    text += QStringLiteral("\n\nNepřevedená hesla (příliš dlouhá nebo opakovaná): ") +
+            someKeywords(report.refused);
+  if (!report.italic.empty())
+    text += QStringLiteral("\n\nHesla s kurzívou <i>: ") + someKeywords(report.italic);
+  showNote(text);
+}
+
+void frmDicts::fitColumns() {
+  const int width = lvDicts_->viewport()->width();
+  lvDicts_->setColumnWidth(0, width * 70 / 100);
+  lvDicts_->setColumnWidth(1, width * 20 / 100);
+}
+
+void frmDicts::resizeEvent(QResizeEvent* event) {
+  DictDialog::resizeEvent(event);
+  fitColumns();
+}
+
+void frmDicts::showEvent(QShowEvent* event) {
+  DictDialog::showEvent(event);
+  fitColumns();
+}
+
+}  // namespace oru::ui
