@@ -314,10 +314,8 @@ bool frmInstall::install() {
     InstallOptions options;
     options.replace = plan[n].replace;
     options.progress = [&](int64_t copied, int64_t) {
+      prgCopy_->setValue(static_cast<int>((before + copied) * 1000 / std::max<int64_t>(bytes, 1)));
       if (progressHook_) progressHook_(copied, bytes);
-      if (bytes > 0)
-        prgCopy_->setValue(
-            static_cast<int>((before + copied) * 1000 / std::max<int64_t>(bytes, 1)));
       QCoreApplication::processEvents();
       return !cancelRequested_;
     };

@@ -56,7 +56,8 @@ class frmInstall : public DictDialog {
   // replaced): the caller must rescan.
   bool released() const { return released_; }
 
-  // Called before each piece of a copy is reported (tests stop a copy here).
+  // Called after each piece of a copy, once the bar shows it (tests stop a
+  // copy here).
   void setProgressHook(std::function<void(int64_t copied, int64_t total)> hook) {
     progressHook_ = std::move(hook);
   }

@@ -110,6 +110,7 @@ TEST_F(InstallDialogTest, InstallsTickedFilesAndCloses) {
     lastCopied = copied;
     total = all;
     barShown = d->findChild<QWidget*>("prgCopy")->isVisible();
+    if (copied == (1 << 20)) screenshot(*d, "frmInstall_copying");
   });
   QTest::mouseClick(d->findChild<QPushButton*>("cmdInstall"), Qt::LeftButton);
   EXPECT_TRUE(boxes_.empty());
