@@ -126,8 +126,9 @@ frmDicts::frmDicts(clsLibrary& library, QWidget* parent)
   });
   connect(cmdHelp_, &QPushButton::clicked, this, [this] { showHelp(); });
 
-  installDialog_ = [](QWidget* owner, clsLibrary& library) {
+  installDialog_ = [this](QWidget* owner, clsLibrary& library) {
     frmInstall dialog(library, owner);
+    dialog.setHooks(hooks());  // the same help and message boxes
     dialog.exec();
     InstallOutcome outcome;
     outcome.installed = dialog.installed();
