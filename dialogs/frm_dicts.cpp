@@ -16,8 +16,10 @@
 #include "app/filename.h"
 #include "base/files.h"
 #include "dialogs/frm_install.h"
+#include "lang/languages.h"
 #include "library/library.h"
 #include "userdict/import/legacy_import.h"
+#include "userdict/ui/dictionary_commands.h"
 
 namespace oru::ui {
 namespace {
@@ -42,6 +44,12 @@ QString someKeywords(const std::vector<std::string>& words) {
   if (words.size() > kShown)
     text += QStringLiteral(" a další (%1)").arg(static_cast<qulonglong>(words.size() - kShown));
   return text;
+}
+
+// The language table that frmNewDict offers (immutable, shared).
+const clsLanguages& languageTable() {
+  static const clsLanguages table;
+  return table;
 }
 
 }  // namespace
@@ -137,31 +145,15 @@ frmDicts::frmDicts(clsLibrary& library, QWidget* parent)
     return outcome;
   };
 
+  newDictCommand_ = [this](QWidget* owner) {
+    return newUserDictionary(library_, languageTable(), owner, userDictHost_, hooks().help);
+  };
+  editDictCommand_ = [this](QWidget* owner, int index) {
+    return editUserDictionary(library_, languageTable(), index, owner, userDictHost_, hooks().help);
+  };
+
   refillDictionaries();
   resize(620, 400);
-}
-
-void frmDicts::setNewDictDialog(NewDictDialog dialog) {
-  newDictDialog_ = std::move(dialog);
-  rowChanged();
-}
-
-NewDictForm frmDicts::newDictProposals(int year) {
-  NewDictForm f;
-  UserDictAttributes& a = f.attributes;
-  a.dictNameLong = "Titul slovníku - dlouhá verze";
-  a.dictNameLongEnglish = "Dictionary title - long";
-  a.dictNameMedium = "Titul slovníku - střední verze";
-  a.dictNameMediumEnglish = "Dictionary title - medium";
-  a.dictNameShort = "Titul krátce";
-  a.dictNameShortEnglish = "Title short";
-  a.langSrc = "English";
-  a.langDest = "Czech";
-  a.company = "Vaše společnost";
-  a.copyright = "(c) Vaše jméno/společnost " + std::to_string(year);
-  a.version = "1.0";
-  a.published = std::to_string(year);
-  return f;
 }
 
 void frmDicts::refillDictionaries() {
@@ -203,9 +195,8 @@ int frmDicts::currentIndex() const {
 void frmDicts::rowChanged() {
   const int i = currentIndex();
   const bool user = i >= 0 && library_.getType(i) == kDictUser;
-  cmdEdit_->setEnabled(user && static_cast<bool>(newDictDialog_));
+  cmdEdit_->setEnabled(user);
   cmdClear_->setEnabled(user);
-  cmdNew_->setEnabled(static_cast<bool>(newDictDialog_));
 }
 
 void frmDicts::rescan(const std::string& key) {
@@ -225,47 +216,22 @@ void frmDicts::install() {
 }
 
 void frmDicts::newDict() {
-  if (!newDictDialog_) return;
-  NewDictForm form = newDictProposals(QDate::currentDate().year());
-  if (!newDictDialog_(this, form)) return;
-  std::string path;  // the local directory
-  const int rc = library_.CreateUserDict(toDictionaryInfo(form.attributes), form.fileName, path);
-  if (rc == kUserDictFileExists) {
-    // The explanation of the dialog says that the name must not exist yet.
-    showError(QStringLiteral("Slovník se jménem souboru %1.mdb už existuje. Zvolte jiný "
-                             "krátký název.")
-                  .arg(q(form.fileName)));
-    return;
-  }
-  if (rc != kUserDictOk) {
-    showError(QStringLiteral("Chyba při vytváření slovníku"));
-    return;
-  }
-  showNote(QStringLiteral("Slovník byl vytvořen"));
+  if (!newDictCommand_) return;
+  const std::string created = newDictCommand_(this);  // rescans when it created one
+  if (created.empty()) return;
   changed_ = true;
-  rescan(form.fileName + ".mdb");
+  refillDictionaries();
+  selectKey(created);
 }
 
 void frmDicts::editDict() {
   const int i = currentIndex();
-  if (!newDictDialog_ || i < 0 || library_.getType(i) != kDictUser) return;
-  NewDictForm form;
-  form.editMode = true;
-  form.fileName = library_.GetFileName(i);
-  DictionaryInfo info;
-  if (library_.GetUserDictAttr(i, info) != kUserDictOk) {
-    showError(QStringLiteral("Vlastnosti slovníku %1 nelze přečíst.").arg(q(form.fileName)));
-    return;
-  }
-  form.attributes = toUserDictAttributes(std::move(info));
-  if (!newDictDialog_(this, form)) return;
+  if (!editDictCommand_ || i < 0 || library_.getType(i) != kDictUser) return;
   const std::string key = library_.GetFileName(i);
-  if (library_.UpdateUserDictAttr(i, toDictionaryInfo(form.attributes)) != kUserDictOk) {
-    showError(QStringLiteral("Vlastnosti slovníku %1 se nepodařilo uložit.").arg(q(key)));
-    return;
-  }
+  if (!editDictCommand_(this, i)) return;  // rescans when it rewrote them
   changed_ = true;
-  rescan(key);
+  refillDictionaries();
+  selectKey(key);
 }
 
 void frmDicts::clearDict() {

@@ -1,7 +1,7 @@
 // frmDicts: the dictionary manager ("Správa slovníků"). Lists every
 // dictionary of the catalogue with its version; installs dictionary files
-// (frmInstall), creates user dictionaries and edits their attributes (through
-// the user-dictionary dialog frmNewDict, which the window hands in), deletes
+// (frmInstall), creates user dictionaries and edits their attributes (the
+// commands of userdict/ui, which show frmNewDict), deletes
 // user dictionaries, and imports a file of the older DOS format (a hidden
 // command for dictionary makers). After each change it rescans the catalogue
 // and refills its list; changed() tells the window to refresh its views.
@@ -11,7 +11,6 @@
 #include <string>
 
 #include "dialogs/dict_dialog_kit.h"
-#include "userdict/format.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -23,19 +22,14 @@ class clsLibrary;
 
 namespace oru::ui {
 
-// The properties of the user-dictionary dialog (frmNewDict) that "Nový" and
-// "Opravit" set before showing it and read afterwards.
-struct NewDictForm {
-  bool editMode = false;
-  // New: the base file name the dialog derives from the short title; Edit:
-  // the dictionary's file name, shown unchanged.
-  std::string fileName;
-  UserDictAttributes attributes;
-};
+class DialogHost;
 
-// Shows frmNewDict (owned by owner) with form; true when the user confirmed
-// it, form then holding the values.
-using NewDictDialog = std::function<bool(QWidget* owner, NewDictForm& form)>;
+// "Nový": creates a user dictionary (frmNewDict, then the file) and rescans
+// the catalogue; the new dictionary's file name, "" when none was created.
+using NewDictCommand = std::function<std::string(QWidget* owner)>;
+// "Opravit": rewrites the attributes of user dictionary index of the catalogue
+// (frmNewDict in Edit mode) and rescans; true when they were rewritten.
+using EditDictCommand = std::function<bool(QWidget* owner, int index)>;
 
 // What the installation reports back.
 struct InstallOutcome {
@@ -58,14 +52,15 @@ class frmDicts : public DictDialog {
   // deleted; never reset.
   bool changed() const { return changed_; }
 
-  // The user-dictionary dialog; "Nový" and "Opravit" stay disabled without it.
-  void setNewDictDialog(NewDictDialog dialog);
+  // Replace the user-dictionary commands (default: newUserDictionary and
+  // editUserDictionary of userdict/ui, with the manager's help hook).
+  void setNewDictCommand(NewDictCommand command) { newDictCommand_ = std::move(command); }
+  void setEditDictCommand(EditDictCommand command) { editDictCommand_ = std::move(command); }
+  // How the default commands show frmNewDict and their messages (null: the
+  // program's standard host); borrowed.
+  void setUserDictHost(DialogHost* host) { userDictHost_ = host; }
   // Replaces the installation dialog (default: frmInstall).
   void setInstallDialog(InstallDialog dialog) { installDialog_ = std::move(dialog); }
-
-  // The proposals of a new dictionary, the copyright and publishing year
-  // being year.
-  static NewDictForm newDictProposals(int year);
 
   // ---- Commands (the buttons run these) ----
   void install();
@@ -96,7 +91,9 @@ class frmDicts : public DictDialog {
   void rescan(const std::string& key);
 
   clsLibrary& library_;
-  NewDictDialog newDictDialog_;
+  NewDictCommand newDictCommand_;
+  EditDictCommand editDictCommand_;
+  DialogHost* userDictHost_ = nullptr;
   InstallDialog installDialog_;
   bool confirmed_ = false;
   bool changed_ = false;

@@ -2,6 +2,7 @@
 #include "dialogs/frm_dicts.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include "dialogs/frm_install.h"
 #include "dialogs/tests/dict_dialogs_fixture.h"
 #include "userdict/import/legacy_import.h"
+#include "userdict/ui/tests/scripted_host.h"
 
 namespace oru::testing {
 namespace {
@@ -24,18 +26,12 @@ class ManagerTest : public DictDialogsTest {
     makeStandardBooks();
     openLibrary();
   }
-  // A manager on the library, with recording hooks and (unless told
-  // otherwise) a user-dictionary dialog that answers with form_.
-  std::unique_ptr<ui::frmDicts> manager(bool withNewDict = true) {
+  // A manager on the library with recording hooks; frmNewDict runs under
+  // host_ (scripted).
+  std::unique_ptr<ui::frmDicts> manager() {
     auto m = std::make_unique<ui::frmDicts>(*library_);
     m->setHooks(hooks());
-    if (withNewDict)
-      m->setNewDictDialog([this](QWidget*, ui::NewDictForm& form) {
-        seenForms_.push_back(form);
-        if (!editForm_) return false;
-        editForm_(form);
-        return true;
-      });
+    m->setUserDictHost(&host_);
     return m;
   }
   QPushButton* button(QWidget& w, const char* name) {
@@ -60,8 +56,7 @@ class ManagerTest : public DictDialogsTest {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
   }
 
-  std::vector<ui::NewDictForm> seenForms_;
-  std::function<void(ui::NewDictForm&)> editForm_;
+  ui::testing::ScriptedHost host_;
 };
 
 TEST_F(ManagerTest, ShowsCatalogueWithCaptions) {
@@ -106,12 +101,7 @@ TEST_F(ManagerTest, EditAndDeleteOnlyForUserDictionaries) {
     EXPECT_EQ(button(*m, "cmdEdit")->isEnabled(), user) << row;
     EXPECT_EQ(button(*m, "cmdClear")->isEnabled(), user) << row;
   }
-  // Without the user-dictionary dialog there is nothing to create or edit with.
-  auto bare = manager(false);
-  bare->show();
-  EXPECT_FALSE(button(*bare, "cmdNew")->isEnabled());
-  EXPECT_FALSE(button(*bare, "cmdEdit")->isEnabled());
-  EXPECT_TRUE(button(*bare, "cmdClear")->isEnabled());
+  EXPECT_TRUE(button(*m, "cmdNew")->isEnabled());
 }
 
 TEST_F(ManagerTest, DeleteAsksAndRemovesOnlyAfterYes) {
@@ -188,89 +178,57 @@ TEST_F(ManagerTest, DeleteThatFailsIsReported) {
   EXPECT_EQ(library_->count(), 3);  // the scan leaves the directory out
 }
 
-TEST_F(ManagerTest, NewProposesDefaultsAndCreates) {
+TEST_F(ManagerTest, NewCreatesThroughFrmNewDictAndHighlights) {
   auto m = manager();
-  editForm_ = [](ui::NewDictForm& f) { f.fileName = "titulkr"; };
+  // Storno in frmNewDict: nothing at all.
+  host_.then([](QDialog& d) { ui::testing::click(d, "cmdCancel"); });
   QTest::mouseClick(button(*m, "cmdNew"), Qt::LeftButton);
-  ASSERT_EQ(seenForms_.size(), 1u);
-  const ui::NewDictForm& proposed = seenForms_[0];
-  const std::string year = std::to_string(QDate::currentDate().year());
-  EXPECT_FALSE(proposed.editMode);
-  EXPECT_EQ(proposed.attributes.dictNameLong, "Titul slovníku - dlouhá verze");
-  EXPECT_EQ(proposed.attributes.dictNameShortEnglish, "Title short");
-  EXPECT_EQ(proposed.attributes.langSrc, "English");
-  EXPECT_EQ(proposed.attributes.langDest, "Czech");
-  EXPECT_EQ(proposed.attributes.copyright, "(c) Vaše jméno/společnost " + year);
-  EXPECT_EQ(proposed.attributes.published, year);
+  EXPECT_FALSE(m->changed());
+  EXPECT_EQ(library_->count(), 4);
 
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].icon, QMessageBox::Information);
-  EXPECT_EQ(boxes_[0].title, "Zpráva");
-  EXPECT_EQ(boxes_[0].text, "Slovník byl vytvořen");
+  // OK on the proposals.
+  std::string proposedCopyright;
+  host_.then([&](QDialog& d) {
+    proposedCopyright = d.findChild<QLineEdit*>("txtCopyright")->text().toStdString();
+    ui::testing::click(d, "cmdOK");
+  });
+  QTest::mouseClick(button(*m, "cmdNew"), Qt::LeftButton);
+  EXPECT_EQ(host_.shown, (std::vector<std::string>{"frmNewDict", "frmNewDict"}));
+  EXPECT_EQ(proposedCopyright,
+            "(c) Vaše jméno/společnost " + std::to_string(QDate::currentDate().year()));
+  EXPECT_EQ(host_.notes, (std::vector<std::string>{"Slovník byl vytvořen"}));
   EXPECT_TRUE(fs::exists(book("titulkr.mdb")));
   EXPECT_TRUE(m->changed());
+  EXPECT_EQ(library_->count(), 5);
   EXPECT_EQ(currentKey(*m), "titulkr.mdb");
   EXPECT_EQ(m->list()->currentItem()->text(0).toStdString(), "Titul slovníku - dlouhá verze");
-  EXPECT_EQ(library_->count(), 5);
 }
 
-TEST_F(ManagerTest, NewThatFailsChangesNothing) {
-  auto m = manager();
-  struct Case {
-    const char* what;
-    std::function<void(ui::NewDictForm&)> edit;
-    std::string message;
-  };
-  const std::vector<Case> cases = {
-      {"empty English short title",
-       [](ui::NewDictForm& f) {
-         f.fileName = "prazdny";
-         f.attributes.dictNameShortEnglish.clear();
-       },
-       "Chyba při vytváření slovníku"},
-      {"file name in use", [](ui::NewDictForm& f) { f.fileName = "moje"; },
-       "Slovník se jménem souboru moje.mdb už existuje. Zvolte jiný krátký název."},
-  };
-  for (const Case& c : cases) {
-    boxes_.clear();
-    editForm_ = c.edit;
-    m->newDict();
-    ASSERT_EQ(boxes_.size(), 1u) << c.what;
-    EXPECT_EQ(boxes_[0].title, "Chyba") << c.what;
-    EXPECT_EQ(boxes_[0].text, c.message) << c.what;
-  }
-  EXPECT_FALSE(fs::exists(book("prazdny.mdb")));
-  EXPECT_EQ(library_->count(), 4);
-  EXPECT_FALSE(m->changed());
-  // Storno in the dialog: nothing at all.
-  boxes_.clear();
-  editForm_ = nullptr;
-  m->newDict();
-  EXPECT_TRUE(boxes_.empty());
-  EXPECT_FALSE(m->changed());
-}
-
-TEST_F(ManagerTest, EditShowsStoredAttributesAndStoresChanges) {
+TEST_F(ManagerTest, EditRewritesAttributesAndKeepsTheRow) {
   auto m = manager();
   clickRow(*m, 2);
-  editForm_ = [](ui::NewDictForm& f) { f.attributes.dictNameLong = "Nový dlouhý název"; };
+  std::string shownFile;
+  host_.then([&](QDialog& d) {
+    shownFile = d.findChild<QLabel*>("lblDBFilename")->text().toStdString();
+    auto* name = d.findChild<QLineEdit*>("txtDictNameLong");
+    name->clear();
+    ui::testing::typeText(name, QStringLiteral("Nový dlouhý název"));
+    ui::testing::click(d, "cmdOK");
+  });
   QTest::mouseClick(button(*m, "cmdEdit"), Qt::LeftButton);
-  ASSERT_EQ(seenForms_.size(), 1u);
-  EXPECT_TRUE(seenForms_[0].editMode);
-  EXPECT_EQ(seenForms_[0].fileName, "moje.mdb");
-  EXPECT_EQ(seenForms_[0].attributes.dictNameShort, "Moje");
-  EXPECT_EQ(seenForms_[0].attributes.copyright, "(c) Moje");
-  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(shownFile, "moje.mdb");
+  EXPECT_TRUE(host_.errors.empty());
   EXPECT_TRUE(m->changed());
   EXPECT_EQ(currentKey(*m), "moje.mdb");
   EXPECT_EQ(m->list()->currentItem()->text(0).toStdString(), "Nový dlouhý název");
 
-  // A value the file refuses is reported, not taken for done.
-  editForm_ = [](ui::NewDictForm& f) { f.attributes.dictNameShort.clear(); };
-  m->editDict();
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].title, "Chyba");
-  EXPECT_EQ(boxes_[0].text, "Vlastnosti slovníku moje.mdb se nepodařilo uložit.");
+  // Storno: the row and the flag as they were.
+  auto again = manager();
+  again->selectKey("moje.mdb");
+  host_.then([](QDialog& d) { ui::testing::click(d, "cmdCancel"); });
+  again->editDict();
+  EXPECT_FALSE(again->changed());
+  EXPECT_EQ(again->list()->currentItem()->text(0).toStdString(), "Nový dlouhý název");
 }
 
 TEST_F(ManagerTest, InstallRescansAndHighlightsTheNewDictionary) {
