@@ -126,6 +126,11 @@ class frmMain : public QMainWindow, public MainWindowCallbacks {
   void showOptionsDialog();
   // The dictionary groups dialog, modal ("Skupiny").
   void showGroupsDialog();
+  // The dictionary manager, modal ("Správa slovníků"). When it changed the
+  // catalogue, the result lists, which hold catalogue indices, are emptied.
+  void showDictsDialog();
+  // The information on the current dictionary, modal; nothing without one.
+  void showDictInfo();
   void gotoTopicNumber(int32_t n);
   // "globalsearch", "fulltextsearch", "goback", "goforward", "gofirst",
   // "goprev", "gonext", "golast" (any case); anything else does nothing.

@@ -133,10 +133,9 @@ const char* const kToolbar2[] = {
     "GlobalSearch", "FulltextSearch", "-",      "GoBack", "GoForward", "-",
     "GoFirst",      "GoPrev",         "GoNext", "GoLast"};
 
-// Commands whose windows are joined elsewhere (dictionary manager,
-// dictionary information, translate-in-text mode): present, but disabled
-// until their window connects to them and enables them.
-const char* const kNotJoined[] = {"setDicts", "dictInfo", "onTopMode"};
+// Commands whose windows are joined elsewhere (translate-in-text mode):
+// present, but disabled until their window connects to them and enables them.
+const char* const kNotJoined[] = {"onTopMode"};
 
 // The icon of a command: the theme's icon of a standard name, else ours, in
 // the variant that suits the window's text colour.
@@ -212,6 +211,10 @@ void frmMain::createCommands() {
           &frmMain::showGroupsDialog);
   connect(commandForKey(QStringLiteral("setup")), &QAction::triggered, this,
           &frmMain::showOptionsDialog);
+  connect(commandForKey(QStringLiteral("setdicts")), &QAction::triggered, this,
+          &frmMain::showDictsDialog);
+  connect(commandForKey(QStringLiteral("dictinfo")), &QAction::triggered, this,
+          &frmMain::showDictInfo);
   connect(commandForKey(QStringLiteral("dicthelp")), &QAction::triggered, this,
           &frmMain::showLegend);
   connect(commandForKey(QStringLiteral("exit")), &QAction::triggered, this, &QWidget::close);
@@ -397,6 +400,7 @@ void frmMain::refreshTbDict() {
   for (const char* key : {"wordAdd", "wordEdit", "wordDelete", "wordCopy", "wordMove"})
     commandForKey(QString::fromLatin1(key))->setEnabled(words);
   commandForKey(QStringLiteral("dicthelp"))->setEnabled(!legendPath().empty());
+  commandForKey(QStringLiteral("dictinfo"))->setEnabled(library_ && library_->getIndex("") >= 0);
   // An entry to put aside needs a dictionary.
   commandForKey(QStringLiteral("memoadd"))
       ->setEnabled(library_ && library_->count() > 0 && library_->getIndex("") >= 0);

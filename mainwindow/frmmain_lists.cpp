@@ -13,6 +13,8 @@
 #include "app/settings.h"
 #include "app/settings_catalog.h"
 #include "base/globalresult.h"
+#include "dialogs/frm_dict_info.h"
+#include "dialogs/frm_dicts.h"
 #include "dialogs/frm_fulltext.h"
 #include "dialogs/frm_groups.h"
 #include "dialogs/frm_options.h"
@@ -222,6 +224,26 @@ void frmMain::showGroupsDialog() {
   frmGroups dialog(*library_, this);
   DialogHooks hooks;
   hooks.help = [this](int) { showHelp(); };
+  dialog.setHooks(hooks);
+  dialog.exec();
+}
+
+void frmMain::showDictsDialog() {
+  if (!library_) return;
+  frmDicts dialog(*library_, this);
+  DictDialogHooks hooks;
+  hooks.help = [this](const QString&) { showHelp(); };
+  dialog.setHooks(hooks);
+  dialog.exec();
+  if (dialog.changed()) clearResultLists();
+}
+
+void frmMain::showDictInfo() {
+  const int current = library_ ? library_->getIndex("") : -1;
+  if (current < 0) return;
+  frmDictInfo dialog(*library_, current, this);
+  DictDialogHooks hooks;
+  hooks.help = [this](const QString&) { showHelp(); };
   dialog.setHooks(hooks);
   dialog.exec();
 }

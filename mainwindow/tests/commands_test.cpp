@@ -158,9 +158,11 @@ TEST_F(Commands, WordCommandsOnlyForAUserDictionary) {
     EXPECT_TRUE(enabled("MemoEdit")) << dict;
     EXPECT_TRUE(enabled("setGroups")) << dict;
     EXPECT_TRUE(enabled("setUp")) << dict;
+    EXPECT_TRUE(enabled("setDicts")) << dict;
+    EXPECT_TRUE(enabled("dictInfo")) << dict;
   }
-  // The windows joined elsewhere stay off until they are joined.
-  for (const char* key : {"setDicts", "dictInfo", "onTopMode"}) EXPECT_FALSE(enabled(key)) << key;
+  // The window joined elsewhere stays off until it is joined.
+  EXPECT_FALSE(enabled("onTopMode"));
 }
 
 TEST(CommandsEmptyLibrary, NothingToAddOrEdit) {
@@ -168,7 +170,7 @@ TEST(CommandsEmptyLibrary, NothingToAddOrEdit) {
   RecordedMessages messages;
   frmMain window(nullptr, &messages);
   window.show();
-  for (const char* key : {"MemoAdd", "wordAdd", "wordDelete", "wordMove", "dictHelp"})
+  for (const char* key : {"MemoAdd", "wordAdd", "wordDelete", "wordMove", "dictHelp", "dictInfo"})
     EXPECT_FALSE(window.commandForKey(QString::fromLatin1(key))->isEnabled()) << key;
   window.doTB1Command(QStringLiteral("memoadd"));
   EXPECT_TRUE(messages.titled.empty());

@@ -3,13 +3,16 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTreeWidget>
 #include <filesystem>
 
 #include "app/settings.h"
 #include "mainwindow/tests/window_fixture.h"
+#include "userdict/format.h"
 
 namespace oru::ui::testing {
 namespace {
@@ -85,6 +88,59 @@ TEST_F(DialogsHook, GroupsDialogStoresTheGroup) {
   ASSERT_NE(menu, nullptr);
   EXPECT_TRUE(menu->actions().contains(groups));
   EXPECT_TRUE(menu->actions().contains(w().command(QStringLiteral("menuOptionsOptions"))));
+}
+
+// The manager: a deleted user dictionary leaves the catalogue, and the result
+// lists, which hold indices of the old catalogue, are emptied.
+TEST_F(DialogsHook, DictionaryManagerDeletesAndListsAreEmptied) {
+  UserDictAttributes a{"Moje dlouhé", "Mine long", "Moje", "Mine", "Moje", "Mine",
+                       "English",     "Czech",     "",     "",     "1.0",  "2024"};
+  std::string made;
+  ASSERT_EQ(CreateUserDict(a, "moje", made, root_->books()), 0);
+  open();
+  type("horse");
+  w().runGlobalSearch(1, Qt::NoModifier);
+  ASSERT_GT(globalList()->count(), 0);
+  int user = -1;
+  for (int i = 0; i < lib().count() && user < 0; ++i)
+    if (lib().getType(i) == 2) user = i;
+  ASSERT_GE(user, 0);
+  const std::string path = lib().GetPath(user);
+  const int before = lib().count();
+  QAction* manager = w().command(QStringLiteral("menuOptionsSetDicts"));
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->text(), "&Správa slovníků");
+  onNextModal([&](QWidget* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), "Správa slovníků");
+    auto* list = dialog->findChild<QTreeWidget*>("lvDicts");
+    list->setCurrentItem(list->topLevelItem(user));
+    onNextModal([](QWidget* question) {
+      auto* box = qobject_cast<QMessageBox*>(question);
+      ASSERT_NE(box, nullptr);
+      box->button(QMessageBox::Yes)->click();
+    });
+    click(dialog, "cmdClear");
+    click(dialog, "cmdOK");
+  });
+  manager->trigger();
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(lib().count(), before - 1);
+  EXPECT_EQ(globalList()->count(), 0);
+}
+
+TEST_F(DialogsHook, DictionaryInformationShowsTheCurrentDictionary) {
+  open();
+  QAction* info = w().command(QStringLiteral("menuFileInfo"));
+  ASSERT_NE(info, nullptr);
+  EXPECT_TRUE(info->isEnabled());
+  QString name;
+  onNextModal([&](QWidget* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), "Informace");
+    name = dialog->findChild<QLabel*>("lblDictNameLong")->text();
+    click(dialog, "cmdOK");
+  });
+  info->trigger();
+  EXPECT_EQ(name.toStdString(), lib().GetLongName(lib().currentIndex()));
 }
 
 }  // namespace
