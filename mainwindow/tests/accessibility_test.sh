@@ -11,32 +11,12 @@ if [ -z "${ORU_A11Y_SESSION:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" \
     dbus-run-session -- env ORU_A11Y_SESSION=1 sh "$0" "$@"
 fi
-work=$(mktemp -d "${TMPDIR:-/tmp}/oru-a11y-XXXXXX")
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/oru6/books"
-chmod 700 "$XDG_RUNTIME_DIR"
-cat > "$work/words.txt" <<'SRC'
-@info title=Slova
-@info shorttitle=Slova
-@info source=English
-@info dest=Czech
-@topic apple
-jablko
-@keyword apple
-@topic house
-dům
-@keyword house
-@topic orange
-pomeranč
-@keyword orange
+. "$(dirname "$0")/window_test_lib.sh"
+build_title words <<'SRC'
+apple jablko
+house dům
+orange pomeranč
 SRC
-"$tool" build-title "$work/words.txt" -o "$XDG_DATA_HOME/oru6/books/words.m14" >/dev/null
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 sleep 1
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$oru6" >/dev/null 2>&1 &

@@ -12,92 +12,26 @@ if [ -z "${ORU_E2E_DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" env ORU_E2E_DISPLAY=1 sh "$0" "$@"
 fi
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-work=$(mktemp -d "${TMPDIR:-/tmp}/oru-e2e-XXXXXX")
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/oru6/books" "$XDG_CONFIG_HOME/oru6"
-chmod 700 "$XDG_RUNTIME_DIR"
-settings="$XDG_CONFIG_HOME/oru6/settings.reg"
+. "$(dirname "$0")/window_test_lib.sh"
 
 # A small English title: keywords in order apple, banana, cherry, horse,
 # house, housing, orange (house is entry 4).
-cat > "$work/words.txt" <<'SRC'
-@info title=Slova
-@info shorttitle=Slova
-@info source=English
-@info dest=Czech
-@topic apple
-jablko
-@keyword apple
-@topic banana
-banán
-@keyword banana
-@topic cherry
-třešeň
-@keyword cherry
-@topic horse
-kůň
-@keyword horse
-@topic house
-dům
-@keyword house
-@topic housing
-bydlení
-@keyword housing
-@topic orange
-pomeranč
-@keyword orange
+build_title words <<'SRC'
+apple jablko
+banana banán
+cherry třešeň
+horse kůň
+house dům
+housing bydlení
+orange pomeranč
 SRC
-"$tool" build-title "$work/words.txt" -o "$XDG_DATA_HOME/oru6/books/words.m14" >/dev/null 2>&1 ||
-  fail "cannot build the test title"
 
-# The value NAME of the section whose header ends with SECTION.
-value() {
-  awk -v sect="$1]" -v name="\"$2\"" '
-    /^\[/ { inside = (length($0) >= length(sect) && substr($0, length($0) - length(sect) + 1) == sect) }
-    inside && index($0, name "=") == 1 { print substr($0, length(name) + 2) }' "$settings"
-}
-start() {
-  "$oru6" >"$work/oru6.log" 2>&1 &
-  pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Oru 6\.0$' | head -1) ||
-    fail "no main window appeared"
-  xdotool windowfocus --sync "$wid" 2>/dev/null || true
-  sleep 0.5
-}
-stop() {  # SIGTERM, as at the end of the desktop session
-  kill -TERM "$pid"
-  rc=0
-  wait "$pid" || rc=$?
-  pid=""
-  [ "$rc" = 0 ] || fail "SIGTERM ended the program with code $rc"
-}
 field() {  # the topic field's text, through the clipboard
   xdotool key --clearmodifiers Return ctrl+c
   sleep 0.2
   xclip -o -selection clipboard 2>/dev/null || true
 }
-# Runs the command given until it succeeds, for at most 15 seconds (the
-# program may lag behind the X server on a busy machine).
-eventually() {
-  tries=0
-  until "$@"; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 30 ] || return 1
-    sleep 0.5
-  done
-}
 field_is() { [ "$(field)" = "$1" ]; }
-stored_is() { [ -f "$settings" ] && [ "$(value "$1" "$2")" = "$3" ]; }
 
 start
 # Typing follows the index key by key; a word with no exact keyword keeps
