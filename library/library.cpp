@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "app/appdirs.h"
 #include "app/filename.h"
@@ -149,7 +151,9 @@ void clsLibrary::readDirectories() {
   sharePath_ = settings::shareDirectory();
   // One level only; when the parent is missing the library goes on with the
   // directories that exist.
-  if (!localPath_.empty() && !isDirectory(localPath_)) ::mkdir(localPath_.c_str(), 0777);
+  if (!localPath_.empty() && !isDirectory(localPath_) && ::mkdir(localPath_.c_str(), 0777) != 0 &&
+      errno != EEXIST)
+    tell("Adresář slovníků nelze vytvořit: " + localPath_ + ": " + std::strerror(errno));
 }
 
 void clsLibrary::JoinViewers(TitleDisplay* mView, RichView* rtfView,

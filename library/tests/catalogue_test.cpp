@@ -331,6 +331,10 @@ TEST_F(CatalogueTest, UncreatableLocalDirectoryLeavesTheShareDirectory) {
   EXPECT_FALSE(fs::exists(missing));
   EXPECT_EQ(lib.count(), 4);
   EXPECT_EQ(lib.getDictionary(), "cz.mdb");
+  // The user is told why his directory is not there.
+  ASSERT_EQ(messages_.messages.size(), 1u);
+  EXPECT_EQ(messages_.messages[0],
+            "Adresář slovníků nelze vytvořit: " + missing + ": No such file or directory");
 }
 
 // A rescan keeps unchanged files open but reads changed ones anew.
