@@ -46,6 +46,7 @@
 #include "mainwindow/main_layout.h"
 #include "mainwindow/message_boxes.h"
 #include "mainwindow/product.h"
+#include "mainwindow/tray_icon.h"
 #include "mainwindow/twips.h"
 
 namespace oru::ui {
@@ -102,6 +103,8 @@ frmMain::frmMain(QWidget* splash, WindowMessages* messages) : splash_(splash) {
   makeToolbar();
   makeTabListType();
   restoreWindowStatus();
+  int storedMode = -1;
+  setOnTopMode(storedMode);
   // 10. The title view: white, without a border.
   titleDisplay_->setBackgroundColor(0xFFFFFF);
   if (auto* frame = qobject_cast<QFrame*>(mViewWidget_)) frame->setFrameShape(QFrame::NoFrame);
@@ -213,6 +216,7 @@ void frmMain::createControls() {
   statusBar()->addWidget(statusPanel1_);
 
   createCommands();
+  joinClipboardAndTray();
 }
 
 Qt::KeyboardModifiers frmMain::keyboardModifiersFor(QAction* a) {
@@ -309,20 +313,32 @@ void frmMain::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange) {
     saveSizeStatus();
-    if (!isMinimized()) lastWindowState_ = isMaximized() ? 2 : 0;
+    if (!isMinimized())
+      lastWindowState_ = isMaximized() ? 2 : 0;
+    else if (trayIconPresent())
+      hideIntoTray();
   }
 }
 
 bool frmMain::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate && !activatedOnce_) firstActivation();
+  // A background start is handled when the window is first shown, whether
+  // or not the desktop activates it.
+  if (!activatedOnce_ && (event->type() == QEvent::WindowActivate ||
+                          (event->type() == QEvent::Show && readFlag(s::kRunOruInBackground))))
+    firstActivation();
   return QMainWindow::event(event);
 }
 
 void frmMain::firstActivation() {
   activatedOnce_ = true;
-  // The on-top mode and the tray icon of a background start belong to the
-  // clipboard watch and the tray.
-  if (!readFlag(s::kRunOruInBackground)) setTopicFocus();
+  // (The stored on-top mode was applied at load.) In background mode the
+  // window waits as the tray icon; without a notification area, minimized.
+  if (readFlag(s::kRunOruInBackground)) {
+    addTrayIcon();
+    setWindowState(windowState() | Qt::WindowMinimized);
+  } else {
+    setTopicFocus();
+  }
 }
 
 void frmMain::placeChildren() {
@@ -399,10 +415,14 @@ void frmMain::unload() {
   history_.reset();
   globalResult_.reset();
   library_.reset();
-  // 2. (The tray icon is removed by its owner.)
+  // 2.
+  removeTrayIcon();
   // 3. The geometry, for the last time.
   saveSizeStatus();
   sizeRestored_ = false;
+  // 4. Off on-top mode, the stored mode kept for the next run.
+  int leave = 2;
+  setOnTopMode(leave);
   // 5.-6. The program's path and version, for other programs.
   const std::string app = appPath();
   if (!app.empty()) regWriteString(s::kAppPath.section, s::kAppPath.name, app);
@@ -442,8 +462,11 @@ void frmMain::showLegend() {
 }
 
 void frmMain::showAbout() {
+  QAction* trayAbout = tray_->item("menuSysTrayAbout");
+  trayAbout->setEnabled(false);
   AboutBox box(this);
   box.exec();
+  trayAbout->setEnabled(true);
 }
 
 void frmMain::setMessages(WindowMessages* messages) {

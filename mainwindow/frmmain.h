@@ -47,6 +47,8 @@ class HelpWindow;
 class WindowMessages;
 class DialogHost;
 class WordOperations;
+class ClipboardWatch;
+class TrayIcon;
 struct MainLayout;
 
 class frmMain : public QMainWindow, public MainWindowCallbacks {
@@ -166,6 +168,27 @@ class frmMain : public QMainWindow, public MainWindowCallbacks {
   // not owned, null: the program's modal dialogs).
   void setDialogHost(DialogHost* host);
 
+  // ---- Translate-in-text mode and the tray ----
+  // 1: translate-in-text mode on (on top, the clipboard watched), stored;
+  // 0: off, stored; 2: off, not stored; -1: the stored "Status" / "mode"
+  // applied (mode becomes 1 or 0). "Status" / "mode" is "top" or "normal".
+  void setOnTopMode(int& mode);
+  bool onTopActive() const { return onTopActive_; }
+  // A clipboard change: its text, cut to the look-up word, is put in the
+  // topic field and looked up (over the group with "globalSearch", else in
+  // the current dictionary); a clipboard without text is ignored.
+  void searchClipboardWord();
+  // The tray icon; adding or removing twice does nothing the second time.
+  // Without a notification area there is no icon.
+  void addTrayIcon();
+  void removeTrayIcon();
+  bool trayIconPresent() const;
+  // 515 (a double click, "Otevřít"): a window hidden in the tray comes back
+  // in its last state; 517: the tray menu at the mouse; others: nothing.
+  void taskResolve(int message);
+  TrayIcon* trayIcon() const { return tray_; }
+  ClipboardWatch* clipboardWatch() const { return clipboardWatch_; }
+
   // ---- For tests ----
   clsLibrary* library() const { return library_.get(); }
   clsHistory* history() const { return history_.get(); }
@@ -192,6 +215,12 @@ class frmMain : public QMainWindow, public MainWindowCallbacks {
   void makeToolbar();
   void joinWordOperations(DialogHost* host);
   void runWordCommand(const QString& key);
+  // frmmain_clipboard.cpp
+  void joinClipboardAndTray();
+  void lookUpClipboardWord(const QString& word);
+  void hideIntoTray();
+  // "runOruInBackground" after the options dialog: the icon added or removed.
+  void applyBackgroundOption();
   // frmmain.cpp
   void restoreWindowStatus();
   void placeChildren();
@@ -246,6 +275,9 @@ class frmMain : public QMainWindow, public MainWindowCallbacks {
   // The commands by lower-case toolbar key.
   QHash<QString, QAction*> commands_;
   WordOperations* words_ = nullptr;
+  ClipboardWatch* clipboardWatch_ = nullptr;
+  TrayIcon* tray_ = nullptr;
+  bool onTopActive_ = false;
   QPointer<QWidget> splash_;
 
   std::unique_ptr<WindowMessages> messageBoxes_;

@@ -3,6 +3,7 @@
 // word commands, and the rules that enable them.
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QKeySequence>
@@ -11,6 +12,7 @@
 #include <QPalette>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QUrl>
 #include <algorithm>
 
 #include "app/appdirs.h"
@@ -37,6 +39,9 @@ constexpr int kTopicFieldHeightTwips = 330;
 constexpr int kTopicFieldRoomTwips = 3650;
 // The first toolbar's height.
 constexpr int kToolbar1HeightTwips = 600;
+
+// The maker's web pages ("WWW stránky Telvan").
+constexpr char kMakerWebAddress[] = "https://www.telvan.cz/";
 
 // Catalogue types of the library.
 constexpr int kTypeTitle = 1;
@@ -133,10 +138,6 @@ const char* const kToolbar2[] = {
     "GlobalSearch", "FulltextSearch", "-",      "GoBack", "GoForward", "-",
     "GoFirst",      "GoPrev",         "GoNext", "GoLast"};
 
-// Commands whose windows are joined elsewhere (translate-in-text mode):
-// present, but disabled until their window connects to them and enables them.
-const char* const kNotJoined[] = {"onTopMode"};
-
 // The icon of a command: the theme's icon of a standard name, else ours, in
 // the variant that suits the window's text colour.
 QIcon commandIcon(const QWidget* window, const char* name) {
@@ -170,7 +171,6 @@ void frmMain::createCommands() {
       commands_.insert(QString::fromLatin1(c.key).toLower(), a);
     }
   }
-  for (const char* key : kNotJoined) commandForKey(QString::fromLatin1(key))->setEnabled(false);
   commandForKey(QStringLiteral("onTopMode"))->setCheckable(true);
 
   // The second toolbar's commands and the searches of the menu.
@@ -223,8 +223,9 @@ void frmMain::createCommands() {
   help->setShortcutContext(Qt::ApplicationShortcut);
   connect(help, &QAction::triggered, this, &frmMain::showHelp);
   connect(command(QStringLiteral("menuHelpAbout")), &QAction::triggered, this, &frmMain::showAbout);
-  // The maker's web pages: not joined yet.
-  command(QStringLiteral("menuHelpWWWTelvan"))->setEnabled(false);
+  // The maker's web pages, in the desktop's browser.
+  connect(command(QStringLiteral("menuHelpWWWTelvan")), &QAction::triggered, this,
+          [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kMakerWebAddress))); });
 
   QMenuBar* bar = menuBar();
   for (const MenuDef& m : kMenus) {

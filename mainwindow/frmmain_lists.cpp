@@ -217,6 +217,7 @@ void frmMain::showOptionsDialog() {
   dialog.setHooks(hooks);
   connect(&dialog, &frmOptions::catalogueRescanned, this, &frmMain::clearResultLists);
   dialog.exec();
+  applyBackgroundOption();
 }
 
 void frmMain::showGroupsDialog() {

@@ -161,8 +161,8 @@ TEST_F(Commands, WordCommandsOnlyForAUserDictionary) {
     EXPECT_TRUE(enabled("setDicts")) << dict;
     EXPECT_TRUE(enabled("dictInfo")) << dict;
   }
-  // The window joined elsewhere stays off until it is joined.
-  EXPECT_FALSE(enabled("onTopMode"));
+  // Translate-in-text mode does not depend on the dictionary.
+  EXPECT_TRUE(enabled("onTopMode"));
 }
 
 TEST(CommandsEmptyLibrary, NothingToAddOrEdit) {
