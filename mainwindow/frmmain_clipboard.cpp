@@ -72,7 +72,9 @@ void frmMain::lookUpClipboardWord(const QString& word) {
   txtTopicName_->setText(word);
   searchRunning_ = userTyped_ = fieldHeld_ = true;
   // 8. Ctrl may still be held from the copy: it does not choose the search.
-  if (readFlag(s::kGlobalSearch)) {
+  // Without a dictionary group a search over it would find nothing: the
+  // current dictionary is searched instead.
+  if (readFlag(s::kGlobalSearch) && !readValueList(s::kSearchOrder).empty()) {
     runGlobalSearch(2, Qt::NoModifier);
   } else {
     library_->search(fromQ(word));

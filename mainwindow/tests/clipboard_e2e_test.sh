@@ -57,9 +57,15 @@ field_is ban || fail "a copy was looked up with the mode off: '$(field)'"
 # Ctrl+T switches the mode on and stores it; the text on the clipboard now
 # is looked up at once.
 copy orange
+xdotool windowmove --sync "$wid" 37 41
+place=$(xdotool getwindowgeometry "$wid")
 xdotool key --clearmodifiers ctrl+t
 eventually stored_is 'Status' mode '"top"' || fail "switching on did not store top"
 eventually field_is orange || fail "the clipboard's text was not looked up at once: '$(field)'"
+# The same window, in the same place and size, now on top.
+[ "$(xdotool getwindowgeometry "$wid" 2>&1)" = "$place" ] ||
+  fail "switching on moved the window: $(xdotool getwindowgeometry "$wid" 2>&1), was $place"
+xdotool search --onlyvisible --name '^Oru 6\.0$' | grep -qx "$wid" || fail "the window was hidden"
 
 # Another program copies a word in brackets with a comma: the bare word.
 copy '(apple),'
