@@ -101,6 +101,8 @@ if [ -n "${ORU_SCREENSHOT:-}" ]; then
   copy cherry
   sleep 1
   import -window root "$ORU_SCREENSHOT"
+  copy '  housing 42 '
+  eventually field_is housing || fail "housing was not looked up again"
 fi
 # Ctrl+T again: off, stored.
 xdotool key --clearmodifiers ctrl+t
