@@ -9,6 +9,7 @@
 
 #include "base/files.h"
 #include "lang/collation.h"
+#include "sqlite/file_system.h"
 #include "sqlite/sqlite.h"
 
 namespace oru {
@@ -80,8 +81,16 @@ MemoStatus openStore(const std::string& path, bool writable, sql::Db& out) {
     }
     return fromSqlite(rc);
   }
-  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  // The store uses the rollback journal everywhere; on a file system shared
+  // with other computers a store left in WAL mode goes over to it before it
+  // is read, and waits for other users' locks last longer.
+  const sql::StorePolicy policy = sql::policyFor(path);
+  sqlite3_busy_timeout(db.get(), policy.network ? policy.busyTimeoutMs : kBusyTimeoutMs);
   sqlite3_extended_result_codes(db.get(), 1);
+  if (policy.network && writable && sql::fileUsesWriteAheadLog(path)) {
+    rc = sql::useRollbackJournal(db.get());
+    if (rc != SQLITE_OK) return fromSqlite(rc);
+  }
   if (registerCzech(db.get()) != SQLITE_OK) return MemoStatus::kIoError;
   {
     sql::Stmt probe(db.get(), kProbe);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/files.h"
+#include "sqlite/file_system.h"
 #include "userdict/format.h"
 
 namespace oru::userdict_internal {
@@ -234,10 +235,18 @@ Status openDictionary(const std::string& path, Connection& out) {
   // A file that cannot be written here (read-only file or directory, such
   // as a shared dictionary directory) is opened read-only and immutable:
   // the write-ahead log needs files beside it that could not be created.
+  //
+  // On a file system shared with other computers the file is used with the
+  // rollback journal (sqlite/file_system.h): a file there that cannot be
+  // written is opened read-only but not immutable, since other users may
+  // change it, unless it is still in WAL mode (it cannot be read otherwise).
+  const sql::StorePolicy policy = sql::policyFor(path);
   Connection c;
   c.readOnly = !canWrite(path);
-  const int rc = c.readOnly ? c.db.open(immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)
-                            : c.db.open(path, SQLITE_OPEN_READWRITE);
+  const bool immutable = c.readOnly && (!policy.network || sql::fileUsesWriteAheadLog(path));
+  const int rc = immutable ? c.db.open(immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)
+                 : c.readOnly ? c.db.open(path, SQLITE_OPEN_READONLY)
+                              : c.db.open(path, SQLITE_OPEN_READWRITE);
   if (rc != SQLITE_OK) return sqlFailure(nullptr, rc);
   c.file = {st.st_dev, st.st_ino};
   // SQLite holds the file that was at path when it opened. Had another file
@@ -247,7 +256,13 @@ Status openDictionary(const std::string& path, Connection& out) {
     return failedWith(SQLITE_BUSY, path + ": replaced by another file while opening");
   sqlite3* db = c.db.get();
   sqlite3_extended_result_codes(db, 0);
-  sqlite3_busy_timeout(db, 5000);
+  sqlite3_busy_timeout(db, policy.busyTimeoutMs);
+  // A dictionary made in WAL mode (on a local disk, then copied to the
+  // share) is read under an exclusive lock, its log indexed in memory (no
+  // shared-memory file), and goes over to the rollback journal after the
+  // checks, before anything is written.
+  const bool toRollback = policy.network && !c.readOnly && sql::fileUsesWriteAheadLog(path);
+  if (toRollback) sql::exec(db, "PRAGMA locking_mode = EXCLUSIVE");
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 
@@ -265,6 +280,14 @@ Status openDictionary(const std::string& path, Connection& out) {
   c.wal = fileIdOf(path + "-wal");
   c.shm = fileIdOf(path + "-shm");
   sql::exec(db, "PRAGMA synchronous = FULL");
+  if (toRollback) {
+    if (const int r = sql::useRollbackJournal(db); r != SQLITE_OK) {
+      s = sqlFailure(db, r);
+      closeDictionary(path, c);
+      return s;
+    }
+    c.wal = c.shm = FileId{};
+  }
   out = std::move(c);
   return Status::ok();
 }

@@ -13,6 +13,7 @@
 #include "lang/utf8.h"
 #include "lang/xlat.h"
 #include "richtext/markup_rtf.h"
+#include "sqlite/file_system.h"
 #include "userdict/database.h"
 
 namespace oru {
@@ -38,8 +39,10 @@ Status buildNewFile(const std::string& temp, const UserDictAttributes& a) {
   if (Status s = createSchema(db.get(), collator->name()); !s) return s;
   // Write-ahead logging: one sync per change instead of several, and still
   // durable at every commit with synchronous FULL. The mode is kept in the
-  // file, so later opens need not write anything to choose it.
-  {
+  // file, so later opens need not write anything to choose it. Not on a file
+  // system shared with other computers, where only the rollback journal is
+  // safe (sqlite/file_system.h).
+  if (sql::policyFor(temp).writeAheadLog) {
     sql::Stmt wal(db.get(), "PRAGMA journal_mode = WAL");
     rc = wal.step();
     if (rc != SQLITE_ROW) return sqlFailure(db.get(), rc);

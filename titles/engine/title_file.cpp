@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sqlite/file_system.h"
 #include "titles/engine/keyword_index.h"
 #include "titles/engine/mvengine.h"
 #include "titles/engine/title_format.h"
@@ -210,9 +211,12 @@ std::unique_ptr<TitleFile> openTitleFile(const std::string& path, int32_t& err) 
   sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
   // Pages are read through a memory map (no read call per page); the map
-  // covers files up to 1 GiB and costs address space, not memory.
-  if (t->check(t->db.exec("PRAGMA cell_size_check=ON; PRAGMA mmap_size=1073741824"), "opening") !=
-      SQLITE_OK) {
+  // covers files up to 1 GiB and costs address space, not memory. Not on a
+  // file system shared with other computers: a title that the server cuts
+  // short under the map would end the program (sqlite/file_system.h).
+  const std::string pragmas = "PRAGMA cell_size_check=ON; PRAGMA mmap_size=" +
+                              std::to_string(sql::policyFor(path).mmapLimit);
+  if (t->check(t->db.exec(pragmas.c_str()), "opening") != SQLITE_OK) {
     err = t->isDamaged() ? kErrDamaged : kErrArgument;
     return nullptr;
   }
