@@ -134,6 +134,36 @@ TEST_F(ManagerTest, DeleteAsksAndRemovesOnlyAfterYes) {
   EXPECT_TRUE(fs::exists(book("cz.mdb")));
 }
 
+// The current dictionary is open, with its log beside it, and another
+// program holds it open too: its files go, and nothing of it comes back when
+// the library or the other program close it afterwards.
+TEST_F(ManagerTest, DeletingTheCurrentDictionaryReleasesItFirst) {
+  library_->setDictionary("moje.mdb", false);
+  ASSERT_EQ(library_->getDictionary(), "moje.mdb");
+  ASSERT_GT(library_->userAdd("nové", "{\\rtf1 nové}", false), 0);
+  ASSERT_TRUE(fs::exists(book("moje.mdb-wal")));
+  // Another program has it open too.
+  clsUserDict other;
+  ASSERT_EQ(other.OpenDB(books_ + "/moje"), 0);
+  auto m = manager();
+  m->show();
+  clickRow(*m, 2);
+  answers_ = {true};
+  m->clearDict();
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(m->changed());
+  EXPECT_EQ(library_->count(), 3);
+  EXPECT_NE(library_->getDictionary(), "moje.mdb");
+  EXPECT_NE(library_->currentIndex(), -1);
+  // The other program's changes no longer reach a file at that name.
+  EXPECT_EQ(other.Add("pozdě", "{\\rtf1 x}", false), -1);
+  other.CloseDB();
+  m.reset();
+  closeLibrary();
+  for (const char* name : {"moje.mdb", "moje.mdb-wal", "moje.mdb-shm", "moje.mdb-journal"})
+    EXPECT_FALSE(fs::exists(book(name))) << name;
+}
+
 TEST_F(ManagerTest, DeleteQuestionIsARealYesNoBox) {
   ui::frmDicts real(*library_);  // the standard question box, no hooks
   real.show();

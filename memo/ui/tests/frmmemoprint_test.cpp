@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
@@ -129,12 +130,43 @@ TEST_F(FrmMemoPrintTest, TheClipboardIsLeftAlone) {
   mine->setText(QStringLiteral("uživatelova schránka"));
   mine->setData(QStringLiteral("text/rtf"), "{\\rtf1 moje}");
   clipboard->setMimeData(mine);
+  const auto clipboardKept = [&] {
+    EXPECT_EQ(clipboard->text(), QString::fromUtf8("uživatelova schránka"));
+    ASSERT_NE(clipboard->mimeData(), nullptr);
+    EXPECT_EQ(clipboard->mimeData()->data(QStringLiteral("text/rtf")), "{\\rtf1 moje}");
+  };
   auto w = open();
   w->refresh();
   ASSERT_EQ(w->entryCount(), 2);
-  EXPECT_EQ(clipboard->text(), QString::fromUtf8("uživatelova schránka"));
-  ASSERT_NE(clipboard->mimeData(), nullptr);
-  EXPECT_EQ(clipboard->mimeData()->data(QStringLiteral("text/rtf")), "{\\rtf1 moje}");
+  clipboardKept();
+
+  // Saving and printing build the pages from the stored bodies too: exactly
+  // the two marked ones, in keyword order, and the clipboard stays.
+  chosenPdf_ = QString::fromStdString(path("marked.pdf"));
+  QTest::mouseClick(button(*w, "cmdSavePdf"), Qt::LeftButton);
+  clipboardKept();
+  const QString printed = QString::fromStdString(path("printed.pdf"));
+  runDialog_ = [&](QDialog& d) {
+    auto* dialog = qobject_cast<QPrintDialog*>(&d);
+    if (!dialog) return int(QDialog::Rejected);
+    dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog->printer()->setOutputFileName(printed);
+    return int(QDialog::Accepted);
+  };
+  ASSERT_TRUE(w->print());
+  clipboardKept();
+  for (const QString& pdf : {chosenPdf_, printed}) {
+    expectPdf(pdf);
+    if (const auto text = pdfText(pdf)) {
+      QStringList words;  // without the page numbers
+      for (const QString& line : text->split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty() &&
+            !QRegularExpression(QStringLiteral("^\\s*\\d+\\s*$")).match(line).hasMatch())
+          words << line.simplified();
+      EXPECT_EQ(words.join(QLatin1Char(' ')), QStringLiteral("hrad castle fortress chata cottage"))
+          << text->toStdString();
+    }
+  }
 }
 
 TEST_F(FrmMemoPrintTest, AFreshInstallationGetsAnEmptyStoreAndNothingToPrint) {
