@@ -71,9 +71,21 @@ bool fileIsThere(const std::string& path, int* err) {
 
 // Opens an existing store (never creates a file) and checks its schema.
 MemoStatus openStore(const std::string& path, bool writable, sql::Db& out) {
+  // The store uses the rollback journal everywhere. On a file system shared
+  // with other computers a store found in WAL mode is read under an
+  // exclusive lock (its log indexed in memory, no shared-memory file) and
+  // goes over to the rollback journal once it proved to be a store; waits
+  // for other users' locks last longer there (sqlite/file_system.h).
+  const sql::StorePolicy policy = sql::policyFor(path);
+  bool toRollback = policy.network && sql::fileUsesWriteAheadLog(path);
+  const int readOnly = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+  const int readWrite = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   sql::Db db;
-  const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
-  int rc = db.open(path, flags);
+  int rc = db.open(path, writable || toRollback ? readWrite : readOnly);
+  if (rc != SQLITE_OK && toRollback && !writable) {
+    toRollback = false;  // may not be written here: read it as it is
+    rc = db.open(path, readOnly);
+  }
   if (rc != SQLITE_OK) {
     if (sql::primary(rc) == SQLITE_CANTOPEN) {
       int err = 0;
@@ -81,21 +93,25 @@ MemoStatus openStore(const std::string& path, bool writable, sql::Db& out) {
     }
     return fromSqlite(rc);
   }
-  // The store uses the rollback journal everywhere; on a file system shared
-  // with other computers a store left in WAL mode goes over to it before it
-  // is read, and waits for other users' locks last longer.
-  const sql::StorePolicy policy = sql::policyFor(path);
   sqlite3_busy_timeout(db.get(), policy.network ? policy.busyTimeoutMs : kBusyTimeoutMs);
   sqlite3_extended_result_codes(db.get(), 1);
-  if (policy.network && writable && sql::fileUsesWriteAheadLog(path)) {
-    rc = sql::useRollbackJournal(db.get());
-    if (rc != SQLITE_OK) return fromSqlite(rc);
-  }
-  if (registerCzech(db.get()) != SQLITE_OK) return MemoStatus::kIoError;
-  {
+  if (toRollback) db.exec("PRAGMA locking_mode = EXCLUSIVE");
+  MemoStatus status = MemoStatus::kOk;
+  if (registerCzech(db.get()) != SQLITE_OK) status = MemoStatus::kIoError;
+  if (status == MemoStatus::kOk) {
     sql::Stmt probe(db.get(), kProbe);
-    if (!probe.ok()) return fromSqlite(probe.rc());
+    if (!probe.ok()) status = fromSqlite(probe.rc());
   }
+  if (status != MemoStatus::kOk) {
+    if (toRollback) {
+      // Not a store: closing leaves the file and its log as they were.
+      int persist = 1;
+      sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+      sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    return status;
+  }
+  if (toRollback && (rc = sql::useRollbackJournal(db.get())) != SQLITE_OK) return fromSqlite(rc);
   if (writable) {
     rc = db.exec("PRAGMA synchronous = FULL");
     if (rc != SQLITE_OK) return fromSqlite(rc);

@@ -110,7 +110,12 @@ int useRollbackJournal(sqlite3* db) {
   if (rc == SQLITE_OK) rc = normal;
   // The exclusive lock goes with the next access.
   const int release = exec(db, "SELECT count(*) FROM sqlite_schema");
-  return rc == SQLITE_OK ? release : rc;
+  if (rc != SQLITE_OK) return rc;
+  // A shared-memory file that a program left behind serves nobody now (the
+  // file no longer says WAL, and no one had it open in WAL mode).
+  if (const char* name = sqlite3_db_filename(db, "main"); name && *name)
+    ::unlink((std::string(name) + "-shm").c_str());
+  return release;
 }
 
 }  // namespace oru::sql

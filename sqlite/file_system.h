@@ -67,7 +67,8 @@ bool fileUsesWriteAheadLog(const std::string& path);
 // may have been read through the connection before, unless it was set to
 // "PRAGMA locking_mode = EXCLUSIVE" first: so the log's index is kept in
 // this process's memory and no shared-memory file is mapped.
-// Returns SQLITE_OK, or the code of the failure (SQLITE_BUSY when another
+// A shared-memory file left beside it goes too. Returns SQLITE_OK, or the
+// code of the failure (SQLITE_BUSY when another
 // connection keeps the file open in WAL mode past the busy timeout; the file
 // is unchanged then).
 int useRollbackJournal(sqlite3* db);

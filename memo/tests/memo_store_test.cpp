@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "lang/collation.h"
+#include "sqlite/file_system.h"
 #include "sqlite/sqlite.h"
 #include "testsupport/scratch_dir.h"
 
@@ -210,6 +211,56 @@ TEST_F(MemoStoreTest, EditsOfAMissingRowAreNotFound) {
   ASSERT_EQ(store.list(true, rows), MemoStatus::kOk);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].from, "a");
+}
+
+}  // namespace
+}  // namespace oru
+
+namespace oru {
+namespace {
+
+int64_t pretendNfs(const std::string&) { return 0x6969; }
+
+// Leaves the file at p in WAL mode with sqlText's changes still only in the
+// log (as a program that ended without closing leaves it).
+void runLeavingLog(const std::string& p, const char* sqlText) {
+  sql::Db db;
+  ASSERT_EQ(db.open(p, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), SQLITE_OK);
+  ASSERT_EQ(db.exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0"), SQLITE_OK);
+  ASSERT_EQ(db.exec(sqlText), SQLITE_OK);
+  int persist = 1;
+  sqlite3_file_control(db.get(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+// On a network drive a store in WAL mode is used with the rollback journal,
+// keeping what its log held; a foreign file is left as it was, log and all.
+TEST_F(MemoStoreTest, OnANetworkDriveAWalStoreGoesOverToTheRollbackJournal) {
+  MemoStore store(path());
+  ASSERT_EQ(store.add("první", "b", "d"), MemoStatus::kOk);
+  runLeavingLog(path(),
+                "INSERT INTO Memo (\"From\", \"To\", Dict, Valid) VALUES ('druhé', 'b', 'd', 1)");
+  const std::string foreign = (books() / "jiny.db").string();
+  runLeavingLog(foreign, "CREATE TABLE Notes (x TEXT); INSERT INTO Notes VALUES ('keep')");
+  const std::string foreignLog = readFile(foreign + "-wal");
+  ASSERT_TRUE(sql::fileUsesWriteAheadLog(path()));
+
+  sql::setFileSystemTypeProbe(pretendNfs);
+  std::vector<MemoRow> rows;
+  EXPECT_EQ(store.list(false, rows), MemoStatus::kOk);
+  EXPECT_EQ(rows.size(), 2u);
+  EXPECT_FALSE(sql::fileUsesWriteAheadLog(path()));
+  EXPECT_EQ(store.add("třetí", "b", "d"), MemoStatus::kOk);
+  for (const char* side : {"-wal", "-shm", "-journal"})
+    EXPECT_FALSE(fs::exists(path() + side)) << side;
+
+  EXPECT_FALSE(MemoStore(foreign).exists());
+  EXPECT_TRUE(sql::fileUsesWriteAheadLog(foreign));
+  EXPECT_EQ(readFile(foreign + "-wal"), foreignLog);
+  sql::setFileSystemTypeProbe(nullptr);
+
+  ASSERT_EQ(store.list(false, rows), MemoStatus::kOk);
+  EXPECT_EQ(rows.size(), 3u);
 }
 
 }  // namespace

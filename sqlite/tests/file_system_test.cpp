@@ -116,6 +116,7 @@ TEST(FileSystemPolicy, SwitchingToTheRollbackJournalKeepsTheLoggedCommits) {
     ASSERT_EQ(sql::useRollbackJournal(db.get()), SQLITE_OK);
     EXPECT_FALSE(sql::fileUsesWriteAheadLog(p));
     EXPECT_FALSE(fs::exists(p + "-wal"));
+    EXPECT_FALSE(fs::exists(p + "-shm"));
     // Changes go through the rollback journal and leave no log behind; a
     // second connection can read and write between them (locks released).
     ASSERT_EQ(db.exec("INSERT INTO t VALUES (4)"), SQLITE_OK);
