@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 
+#include "sqlite/file_system.h"
 #include "testsupport/sample_title.h"
 #include "titles/engine/mvengine.h"
 #include "titles/engine/title_format.h"
@@ -464,6 +465,52 @@ TEST(EngineOpen, PathsWithUriSpecialCharactersOpen) {
   const HTitle t = hMVTitleOpen(odd);
   EXPECT_NE(t, 0u);
   MVTitleClose(t);
+}
+
+}  // namespace
+}  // namespace oru::mv
+
+namespace oru::mv {
+namespace {
+
+int64_t pretendNfs(const std::string&) { return 0x6969; }
+
+// A title of 300 topics of 2 KB, cut to a third of its size while it is open
+// (copied over in place on the server); reading every topic gives 0 or
+// kErrDamaged. Returns how many topics answered kErrDamaged; the process
+// ends with SIGBUS instead when the reads hit a memory map.
+int readTruncatedTitle(const ScratchDir& dir) {
+  titlec::TitleSource source = oru::testing::englishSample();
+  source.topics.clear();
+  source.keywords.clear();
+  for (int i = 0; i < 300; ++i) {
+    const std::string k = "word" + std::to_string(1000 + i);
+    source.topics.push_back({k, k + " " + std::string(2000, 'x')});
+    source.keywords.push_back({"0", k, i, 0});
+  }
+  const std::string path = oru::testing::writeTitle(dir.dir(), "big.m14", source);
+  const HTitle t = hMVTitleOpen(path);
+  if (t == 0) return -1;
+  const auto size = std::filesystem::file_size(path);
+  if (::truncate(path.c_str(), static_cast<off_t>(size / 3)) != 0) return -1;
+  int damaged = 0;
+  for (int32_t i = 0; i < lMVTitleTopicCount(t); ++i) {
+    std::string markup;
+    const int32_t r = nMVTopicGetMarkup(t, i, markup);
+    if (r == kErrDamaged) ++damaged;
+    else if (r != kErrNone) return -1;
+  }
+  const bool recorded = fMVTitleIsDamaged(t);
+  MVTitleClose(t);
+  return recorded ? damaged : -1;
+}
+
+TEST(EngineOpen, OnANetworkDriveATitleCutShortWhileOpenIsDamagedNotACrash) {
+  ScratchDir dir;
+  oru::sql::setFileSystemTypeProbe(pretendNfs);
+  const int damaged = readTruncatedTitle(dir);
+  oru::sql::setFileSystemTypeProbe(nullptr);
+  EXPECT_GT(damaged, 0);
 }
 
 }  // namespace
