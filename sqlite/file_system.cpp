@@ -65,7 +65,6 @@ StorePolicy policyForFileSystem(int64_t fsType) {
   // A lock held by a user elsewhere is released only after the server has
   // the commit: several round trips, and a slow link may take seconds.
   p.busyTimeoutMs = 15000;
-  p.mmapLimit = 0;
   return p;
 }
 

@@ -13,9 +13,10 @@
 //
 // Read-only files (titles) are opened immutable everywhere (no locks, no
 // journal look-ups: they are only ever replaced whole, by renaming a new
-// file over them). Memory-mapped reading is for local files only: a file
-// that the server truncates under a mapping would end the program with
-// SIGBUS, where reading by read() gives an error that is reported.
+// file over them), and read without a memory map on any file system: a
+// file cut short under a mapping (copied over in place, locally or on the
+// server) would end the program with SIGBUS, where read() gives an error
+// that is reported.
 #pragma once
 
 #include <sqlite3.h>
@@ -27,10 +28,9 @@ namespace oru::sql {
 
 // What opening a database file on one kind of file system may use.
 struct StorePolicy {
-  bool network = false;         // the file system is shared with other computers
-  bool writeAheadLog = true;    // WAL may be used (else only the rollback journal)
-  int busyTimeoutMs = 5000;     // how long a change waits for another user's lock
-  int64_t mmapLimit = 1 << 30;  // largest memory map for read-only files (0 = none)
+  bool network = false;       // the file system is shared with other computers
+  bool writeAheadLog = true;  // WAL may be used (else only the rollback journal)
+  int busyTimeoutMs = 5000;   // how long a change waits for another user's lock
 };
 
 // True for the statfs f_type values of file systems that are, or may be,

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(FileSystemPolicy, SharedFileSystemsGetTheRollbackJournalAndNoMemoryMap) {
+TEST(FileSystemPolicy, SharedFileSystemsGetTheRollbackJournalAndLongerWaits) {
   struct Case {
     const char* name;
     int64_t fsType;
@@ -43,7 +43,6 @@ TEST(FileSystemPolicy, SharedFileSystemsGetTheRollbackJournalAndNoMemoryMap) {
     EXPECT_EQ(sql::isNetworkFileSystem(c.fsType), c.network);
     EXPECT_EQ(p.network, c.network);
     EXPECT_EQ(p.writeAheadLog, !c.network);
-    EXPECT_EQ(p.mmapLimit == 0, c.network);
     EXPECT_GT(p.busyTimeoutMs, 0);
     if (c.network) {
       EXPECT_GT(p.busyTimeoutMs, sql::policyForFileSystem(0xEF53).busyTimeoutMs);

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sqlite/file_system.h"
 #include "titles/engine/keyword_index.h"
 #include "titles/engine/mvengine.h"
 #include "titles/engine/title_format.h"
@@ -210,12 +209,10 @@ std::unique_ptr<TitleFile> openTitleFile(const std::string& path, int32_t& err) 
   sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
   sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-  // Pages are read through a memory map (no read call per page); the map
-  // covers files up to 1 GiB and costs address space, not memory. Not on a
-  // file system shared with other computers: a title that the server cuts
-  // short under the map would end the program (sqlite/file_system.h).
-  const std::string pragmas = "PRAGMA cell_size_check=ON; PRAGMA mmap_size=" +
-                              std::to_string(sql::policyFor(path).mmapLimit);
+  // No memory map: a title cut short while it is open (copied over in
+  // place, here or on a file server) would end the program with SIGBUS on
+  // the next read of a page past the new end; read() reports the damage.
+  const std::string pragmas = "PRAGMA cell_size_check=ON; PRAGMA mmap_size=0";
   if (t->check(t->db.exec(pragmas.c_str()), "opening") != SQLITE_OK) {
     err = t->isDamaged() ? kErrDamaged : kErrArgument;
     return nullptr;

@@ -476,7 +476,7 @@ namespace {
 int64_t pretendNfs(const std::string&) { return 0x6969; }
 
 // A title of 300 topics of 2 KB, cut to a third of its size while it is open
-// (copied over in place on the server); reading every topic gives 0 or
+// (copied over in place); reading every topic gives 0 or
 // kErrDamaged. Returns how many topics answered kErrDamaged; the process
 // ends with SIGBUS instead when the reads hit a memory map.
 int readTruncatedTitle(const ScratchDir& dir) {
@@ -497,20 +497,27 @@ int readTruncatedTitle(const ScratchDir& dir) {
   for (int32_t i = 0; i < lMVTitleTopicCount(t); ++i) {
     std::string markup;
     const int32_t r = nMVTopicGetMarkup(t, i, markup);
-    if (r == kErrDamaged) ++damaged;
-    else if (r != kErrNone) return -1;
+    if (r == kErrDamaged)
+      ++damaged;
+    else if (r != kErrNone)
+      return -1;
   }
   const bool recorded = fMVTitleIsDamaged(t);
   MVTitleClose(t);
   return recorded ? damaged : -1;
 }
 
-TEST(EngineOpen, OnANetworkDriveATitleCutShortWhileOpenIsDamagedNotACrash) {
-  ScratchDir dir;
-  oru::sql::setFileSystemTypeProbe(pretendNfs);
-  const int damaged = readTruncatedTitle(dir);
-  oru::sql::setFileSystemTypeProbe(nullptr);
-  EXPECT_GT(damaged, 0);
+// Locally and on a network drive alike: reads past the new end fail as
+// damage, never with SIGBUS.
+TEST(EngineOpen, ATitleCutShortWhileOpenIsDamagedNotACrash) {
+  for (const bool network : {false, true}) {
+    SCOPED_TRACE(network ? "network" : "local");
+    ScratchDir dir;
+    oru::sql::setFileSystemTypeProbe(network ? pretendNfs : nullptr);
+    const int damaged = readTruncatedTitle(dir);
+    oru::sql::setFileSystemTypeProbe(nullptr);
+    EXPECT_GT(damaged, 0);
+  }
 }
 
 }  // namespace
