@@ -1,5 +1,7 @@
 #include "mainwindow/product.h"
 
+#include "oru6_version.h"
+
 namespace oru::ui {
 
 QString productName() {
@@ -7,14 +9,14 @@ QString productName() {
 }
 
 QString productWithBuild() {
-  return QStringLiteral("%1 (build %2)").arg(productName()).arg(ORU_VERSION_BUILD);
+  return QStringLiteral("%1 (build %2)").arg(productName()).arg(ORU_BUILD_NUMBER);
 }
 
 QString versionSetting() {
   // Built in pieces: "%20" would read as the twentieth placeholder.
   return QString::number(ORU_VERSION_MAJOR) + QLatin1Char('.') +
          QString::number(ORU_VERSION_MINOR) + QStringLiteral("0 ") +
-         QString::number(ORU_VERSION_BUILD);
+         QString::number(ORU_BUILD_NUMBER);
 }
 
 }  // namespace oru::ui

@@ -1,5 +1,6 @@
 // The program's name and version as the window, the status bar, the splash
-// window, the about box and the settings show them.
+// window, the about box and the settings show them. The build number is the
+// one of the build (cmake/OruVersion.cmake); 17 in the examples below.
 #pragma once
 
 #include <QString>

@@ -56,7 +56,10 @@ stop
   fail "the entry shown was not house: $(value 'Dictionaries\words.m14\Position' topicNo)"
 [ "$(value 'Status' lastDict)" = '"words.m14"' ] || fail "lastDict not stored"
 [ "$(value 'Status\Window' mode)" = '"normal"' ] || fail "mode not stored"
-[ "$(value 'Status' version)" = '"6.00 17"' ] || fail "version: $(value 'Status' version)"
+# "6.00 " and the build number, the last part of "oru6-tool 6.0.<build>".
+build=$("$tool" --version | sed -n '1s/.*\.//p')
+[ -n "$build" ] || fail "oru6-tool --version gave no build number"
+[ "$(value 'Status' version)" = "\"6.00 $build\"" ] || fail "version: $(value 'Status' version)"
 [ -n "$(value 'Status\Directories' app)" ] || fail "app path not stored"
 
 # The next run comes back where the last one was, entry and window alike.

@@ -15,6 +15,7 @@
 #include "mainwindow/progress_window.h"
 #include "mainwindow/tests/window_fixture.h"
 #include "mainwindow/window_geometry.h"
+#include "oru6_version.h"
 
 namespace oru::ui::testing {
 namespace {
@@ -22,12 +23,17 @@ namespace {
 namespace s = oru::settings;
 using Frame = WindowTest;
 
+// The build number of this build, as the status bar and the about box show it.
+QString withBuild(const char* before) {
+  return QString::fromUtf8(before) + QString::number(ORU_BUILD_NUMBER) + QLatin1Char(')');
+}
+
 TEST_F(Frame, LoadsWithCaptionStatusAndNamedControls) {
   open();
   EXPECT_EQ(w().windowTitle(), "Oru 6.0");
   auto* panel = w().statusBar()->findChild<QLabel*>("sbMainPanel1");
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->text(), "Oru 6.0 (build 17)");
+  EXPECT_EQ(panel->text(), withBuild("Oru 6.0 (build "));
   for (const char* name : {"txtTopicName", "grdIndex", "mView", "rtfView", "tabDictionaries",
                            "tabListType", "lstHistory", "lstGlobal", "treFulltext", "tbToolbar1",
                            "tbToolbar2", "picMViewBorder", "sbMain"}) {
@@ -230,7 +236,7 @@ TEST_F(Frame, UnloadingStoresPositionsPathAndVersion) {
   EXPECT_TRUE(w().isUnloaded());
   EXPECT_EQ(w().library(), nullptr);
   EXPECT_EQ(w().history(), nullptr);
-  EXPECT_EQ(readText(s::kVersion), "6.00 17");
+  EXPECT_EQ(readText(s::kVersion), "6.00 " + std::to_string(ORU_BUILD_NUMBER));
   EXPECT_EQ(readText(s::kAppPath), appPath());
   EXPECT_EQ(readText(s::kLastDict), "fruit.m14");
   EXPECT_EQ(readNumber(s::positionSection("fruit.m14"), s::kTopicNo), 3);
@@ -265,7 +271,7 @@ TEST(AboutBox, ShowsTheProductAndClosesWithOK) {
   AboutBox box;
   EXPECT_EQ(box.windowTitle(), "Informace o programu");
   EXPECT_EQ(box.findChild<QLabel*>("lblTitle")->text(), "Oru 6.0");
-  EXPECT_EQ(box.findChild<QLabel*>("lblVersion")->text(), "Verze Oru 6.0 (build 17)");
+  EXPECT_EQ(box.findChild<QLabel*>("lblVersion")->text(), withBuild("Verze Oru 6.0 (build "));
   box.show();
   QTest::mouseClick(box.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
   EXPECT_FALSE(box.isVisible());
