@@ -34,6 +34,14 @@ std::string executableDir() {
   }
 }
 
+// The installed library's directory relative to the installed executables'
+// (set by the build from the installation layout).
+#ifdef ORU_VWBRIDGE_FROM_BIN
+constexpr const char* kInstalledDir = ORU_VWBRIDGE_FROM_BIN;
+#else
+constexpr const char* kInstalledDir = "../lib/oru6";  // the build always sets it
+#endif
+
 std::string dlErrorText() {
   const char* text = dlerror();
   return text != nullptr ? text : "unknown error";
@@ -59,7 +67,10 @@ BridgeStatus VwBridge::loadLocked() {
     candidates.push_back(env);
   } else {
     const std::string dir = executableDir();
-    if (!dir.empty()) candidates.push_back(dir + kLibraryName);
+    if (!dir.empty()) {
+      candidates.push_back(dir + kLibraryName);
+      candidates.push_back(dir + kInstalledDir + "/" + kLibraryName);
+    }
     candidates.push_back(kLibraryName);
   }
 

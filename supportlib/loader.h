@@ -40,8 +40,9 @@ class VwBridge {
 
   // Searches, on first use: the file named by $ORU_VWBRIDGE_PATH when that is
   // set and not empty (and nothing else then); otherwise libvwbridge.so in the
-  // directory of the running executable, then the dynamic linker's default
-  // search path.
+  // directory of the running executable, then in the library directory of an
+  // installation relative to it (bin/../lib/oru6 or its Debian form), then
+  // the dynamic linker's default search path.
   VwBridge();
   // Loads exactly libraryPath on first use (dlopen rules: a name without '/'
   // goes through the default search path); an empty libraryPath searches as
