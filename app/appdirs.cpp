@@ -51,8 +51,18 @@ std::string appPath() {
   for (;;) {
     const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
     if (n < 0) return {};
-    if (static_cast<std::size_t>(n) < buf.size())
-      return std::string(buf.data(), static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) < buf.size()) {
+      std::string path(buf.data(), static_cast<std::size_t>(n));
+      // A program whose file was deleted or replaced while it runs (a package
+      // upgrade) is named "<path> (deleted)"; its path is still <path>, where
+      // the next start finds the program.
+      constexpr std::string_view kDeleted = " (deleted)";
+      struct stat st {};
+      if (path.size() > kDeleted.size() && path.ends_with(kDeleted) &&
+          ::lstat(path.c_str(), &st) != 0)
+        path.resize(path.size() - kDeleted.size());
+      return path;
+    }
     buf.resize(buf.size() * 2);
   }
 }

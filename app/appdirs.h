@@ -10,6 +10,8 @@
 namespace oru {
 
 // Full path of the running executable (from /proc/self/exe); "" if unknown.
+// Stays the path the program was started from when its file has since been
+// deleted or replaced.
 std::string appPath();
 
 // Directory of the running executable; "" if unknown.

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "xdg_env.h"
 
@@ -19,6 +23,41 @@ TEST_F(AppDirsTest, AppDirIsTheDirectoryOfThisExecutable) {
   ASSERT_FALSE(exe.empty());
   EXPECT_TRUE(fs::equivalent(exe, "/proc/self/exe"));
   EXPECT_EQ(appDir(), fs::path(exe).parent_path().string());
+}
+
+// Run by ProgramPathSurvivesItsFileBeingReplaced in a copy of this
+// executable: deletes the copy (as a package upgrade replaces a running
+// program) and writes what appPath() then says.
+TEST(AppPathChild, ReportsAfterItsFileIsGone) {
+  const char* out = std::getenv("ORU_APPPATH_OUT");
+  if (out == nullptr) GTEST_SKIP() << "runs only as the child of the test below";
+  const std::string before = appPath();
+  ASSERT_EQ(::unlink(before.c_str()), 0);
+  std::ofstream(out) << appPath() << '\n' << appDir();
+}
+
+TEST_F(AppDirsTest, ProgramPathSurvivesItsFileBeingReplaced) {
+  // The kernel names a deleted executable "<path> (deleted)"; the program's
+  // path (stored, and written into the autostart entry) must stay <path>.
+  const std::string copy = root_ + "/bin/oru6";
+  fs::create_directories(root_ + "/bin");
+  fs::copy_file("/proc/self/exe", copy);
+  fs::permissions(copy, fs::perms::owner_all);
+  const std::string out = root_ + "/reported";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::setenv("ORU_APPPATH_OUT", out.c_str(), 1);
+    ::execl(copy.c_str(), copy.c_str(), "--gtest_filter=AppPathChild.*", nullptr);
+    ::_exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::ifstream in(out);
+  std::stringstream reported;
+  reported << in.rdbuf();
+  EXPECT_EQ(reported.str(), copy + "\n" + root_ + "/bin");
 }
 
 TEST_F(AppDirsTest, DataRootIsThePortableDirectoryOnlyWhenItHoldsBooks) {
