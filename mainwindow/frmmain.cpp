@@ -42,6 +42,7 @@
 #include "library/ui/tab_pane.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/entry_views.h"
+#include "mainwindow/first_start_panel.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_layout.h"
 #include "mainwindow/message_boxes.h"
@@ -202,12 +203,8 @@ void frmMain::createControls() {
   titleDisplay_->setHotspotHandler([this](int kind) { hotspotClicked(kind); });
   titleDisplay_->setNotifyHandler([this] { refreshTbSelection(); });
 
-  lblNoDictionaries_ = named(new QLabel(area_), "lblNoDictionaries",
-                             QStringLiteral("Žádný slovník není nainstalován"));
-  lblNoDictionaries_->setAlignment(Qt::AlignCenter);
-  lblNoDictionaries_->setWordWrap(true);
-  lblNoDictionaries_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  lblNoDictionaries_->hide();
+  firstStart_ = new FirstStartPanel(area_);
+  firstStart_->hide();
 
   statusBar()->setObjectName(QStringLiteral("sbMain"));
   statusBar()->setAccessibleName(QStringLiteral("Stavový řádek"));
@@ -217,6 +214,10 @@ void frmMain::createControls() {
 
   createCommands();
   joinClipboardAndTray();
+  firstStart_->setManagerIcon(command(QStringLiteral("menuOptionsSetDicts"))->icon());
+  connect(firstStart_, &FirstStartPanel::manageDictionaries, this, &frmMain::showDictsDialog);
+  connect(firstStart_, &FirstStartPanel::helpRequested, this,
+          [this] { showHelpTopic(QStringLiteral("firstStart")); });
 }
 
 Qt::KeyboardModifiers frmMain::keyboardModifiersFor(QAction* a) {
@@ -364,10 +365,10 @@ void frmMain::placeChildren() {
   picMViewBorder_->setGeometry(l.picMViewBorder);
   mViewWidget_->setGeometry(l.mView);
   rtfViewWidget_->setGeometry(l.rtfView);
-  lblNoDictionaries_->setGeometry(l.rtfView.adjusted(24, 24, -24, -24));
+  firstStart_->setGeometry(area_->rect());
   tabDictionaries_->raise();
   rtfViewWidget_->raise();
-  lblNoDictionaries_->raise();
+  firstStart_->raise();
 }
 
 void frmMain::setTopicFocus() {
@@ -392,13 +393,8 @@ void frmMain::removeSplash() {
 
 void frmMain::showCatalogueHint() {
   const bool empty = library_ && library_->count() == 0;
-  if (empty) {
-    lblNoDictionaries_->setText(
-        QStringLiteral("<p><b>Žádný slovník není nainstalován.</b></p>"
-                       "<p>Slovníky (soubory .m14 a .mdb) patří do adresáře<br>%1</p>")
-            .arg(toQ(library_->getLocalPath()).toHtmlEscaped()));
-  }
-  lblNoDictionaries_->setVisible(empty);
+  if (empty) firstStart_->setBooksFolder(toQ(library_->getLocalPath()));
+  firstStart_->setVisible(empty);
 }
 
 // ---- Unloading ------------------------------------------------------------
@@ -440,8 +436,16 @@ void frmMain::closeEvent(QCloseEvent* event) {
 // ---- Help and information -------------------------------------------------
 
 void frmMain::showHelp() {
+  QAction* contents = command(QStringLiteral("menuHelpContents"));
+  const bool byKey = shortcutTrigger_ == contents;
+  if (byKey) shortcutTrigger_ = nullptr;
+  const bool empty = library_ && library_->count() == 0;
+  showHelpTopic(!byKey ? QString() : QString::fromLatin1(empty ? "firstStart" : "frmMain"));
+}
+
+void frmMain::showHelpTopic(const QString& id) {
   if (!helpWindow_) helpWindow_ = new HelpWindow();  // no owner window, deletes itself
-  helpWindow_->showHome();
+  helpWindow_->showTopic(id);
 }
 
 std::string frmMain::legendPath() const {

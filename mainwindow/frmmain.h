@@ -44,6 +44,7 @@ class ResultList;
 class FulltextTreeView;
 class TabPane;
 class HelpWindow;
+class FirstStartPanel;
 class WindowMessages;
 class DialogHost;
 class WordOperations;
@@ -84,7 +85,11 @@ class frmMain : public QMainWindow, public MainWindowCallbacks {
   // SIGTERM run it.
   void unload();
   bool isUnloaded() const { return unloaded_; }
-  void showHelp();    // the program's help window (F1, "Pomoc")
+  // The program's help window: "Pomoc" shows the contents, F1 the page of
+  // the main window (or of the first start while no dictionary is installed).
+  void showHelp();
+  // The help window at the page of a help id (help_topics.h).
+  void showHelpTopic(const QString& id);
   void showLegend();  // the current dictionary's own help file
   void showAbout();   // the about box, modal
 
@@ -270,7 +275,7 @@ class frmMain : public QMainWindow, public MainWindowCallbacks {
   QWidget* rtfViewWidget_ = nullptr;
   RichView* richView_ = nullptr;
   QLabel* statusPanel1_ = nullptr;
-  QLabel* lblNoDictionaries_ = nullptr;  // over the views while the catalogue is empty
+  FirstStartPanel* firstStart_ = nullptr;  // over the lists and views while the catalogue is empty
   QPointer<HelpWindow> helpWindow_;
   // The commands by lower-case toolbar key.
   QHash<QString, QAction*> commands_;

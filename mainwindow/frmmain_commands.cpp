@@ -196,7 +196,7 @@ void frmMain::createCommands() {
     connect(commandForKey(k), &QAction::triggered, this, [this, k] { doEditCommand(k); });
   }
   connect(commandForKey(QStringLiteral("memoadd")), &QAction::triggered, this, &frmMain::memoAdd);
-  const MemoHelp memoHelp = [this](const QString&) { showHelp(); };
+  const MemoHelp memoHelp = [this](const QString& id) { showHelpTopic(id); };
   connect(commandForKey(QStringLiteral("memoedit")), &QAction::triggered, this,
           [this, memoHelp] { runMemoEdit(this, MemoStore(memoPathIn(booksDir())), memoHelp); });
   connect(commandForKey(QStringLiteral("memoprint")), &QAction::triggered, this,
@@ -259,7 +259,7 @@ void frmMain::joinWordOperations(DialogHost* host) {
   });
   words_->setClearSelection([this] { grdIndex_->clearSelection(); });
   words_->setClearResultLists([this] { clearResultLists(); });
-  words_->setHelpHandler([this](const QString&) { showHelp(); });
+  words_->setHelpHandler([this](const QString& id) { showHelpTopic(id); });
   connect(words_, &WordOperations::entriesChanged, this, &frmMain::refreshToolbar);
 }
 

@@ -204,7 +204,7 @@ bool frmMain::showFulltextDialog() {
   if (!library_) return false;
   frmFullText dialog(*library_, this);
   DialogHooks hooks;
-  hooks.help = [this](int) { showHelp(); };
+  hooks.help = [this](int topic) { showHelpTopic(QString::number(topic)); };
   dialog.setHooks(hooks);
   dialog.exec();
   return dialog.confirmed();
@@ -213,7 +213,7 @@ bool frmMain::showFulltextDialog() {
 void frmMain::showOptionsDialog() {
   frmOptions dialog(library_.get(), this);
   DialogHooks hooks;
-  hooks.help = [this](int) { showHelp(); };
+  hooks.help = [this](int topic) { showHelpTopic(QString::number(topic)); };
   dialog.setHooks(hooks);
   connect(&dialog, &frmOptions::catalogueRescanned, this, &frmMain::clearResultLists);
   dialog.exec();
@@ -224,7 +224,7 @@ void frmMain::showGroupsDialog() {
   if (!library_) return;
   frmGroups dialog(*library_, this);
   DialogHooks hooks;
-  hooks.help = [this](int) { showHelp(); };
+  hooks.help = [this](int topic) { showHelpTopic(QString::number(topic)); };
   dialog.setHooks(hooks);
   dialog.exec();
 }
@@ -233,10 +233,13 @@ void frmMain::showDictsDialog() {
   if (!library_) return;
   frmDicts dialog(*library_, this);
   DictDialogHooks hooks;
-  hooks.help = [this](const QString&) { showHelp(); };
+  hooks.help = [this](const QString& id) { showHelpTopic(id); };
   dialog.setHooks(hooks);
   dialog.exec();
-  if (dialog.changed()) clearResultLists();
+  if (dialog.changed()) {
+    clearResultLists();
+    showCatalogueHint();  // the last dictionary may be gone, or the first one here
+  }
 }
 
 void frmMain::showDictInfo() {
@@ -244,7 +247,7 @@ void frmMain::showDictInfo() {
   if (current < 0) return;
   frmDictInfo dialog(*library_, current, this);
   DictDialogHooks hooks;
-  hooks.help = [this](const QString&) { showHelp(); };
+  hooks.help = [this](const QString& id) { showHelpTopic(id); };
   dialog.setHooks(hooks);
   dialog.exec();
 }

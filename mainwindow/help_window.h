@@ -1,10 +1,14 @@
 // The program's help: Czech HTML pages built into the program, shown in a
-// window of their own (no owner), with back, forward and contents. Links to
-// other places open in the desktop's browser.
+// window of their own (no owner), with back, forward, contents and a search
+// field that looks through all pages. Links to other places open in the
+// desktop's browser.
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 
+class QLabel;
+class QLineEdit;
 class QTextBrowser;
 
 namespace oru::ui {
@@ -17,10 +21,29 @@ class HelpWindow : public QWidget {
 
   // Shows the contents page and brings the window to the front.
   void showHome();
+  // Shows the page of a help id (see help_topics.h; the contents for an
+  // unknown id) and brings the window to the front.
+  void showTopic(const QString& id);
+  // Shows a page of the help ("page.html" or "page.html#anchor").
+  void showPage(const QString& page);
+  // The page shown, as "page.html" (without anchor).
+  QString currentPage() const;
+
+  // Finds text (case-blind): the next place in the page shown, else the
+  // first place in the following pages (in contents order, round to the page
+  // shown). Selects it and returns true; false when no page holds it.
+  bool findText(const QString& text);
+
   QTextBrowser* browser() const { return browser_; }
 
  private:
+  void findFromField();
+  QString plainTextOf(const QString& page);
+
   QTextBrowser* browser_;
+  QLineEdit* txtFind_;
+  QLabel* lblFind_;
+  QHash<QString, QString> plainText_;  // page -> its text, for the search
 };
 
 }  // namespace oru::ui

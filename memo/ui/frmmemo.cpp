@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -131,6 +132,8 @@ void frmMemo::buildControls() {
   connect(cmdClose_, &QPushButton::clicked, this, &QDialog::reject);
   connect(cmdHelp_, &QPushButton::clicked, this,
           [this] { emit helpRequested(QStringLiteral("zoruvur")); });
+  auto* f1 = new QShortcut(QKeySequence::HelpContents, this);  // F1, as "Nápověda"
+  connect(f1, &QShortcut::activated, cmdHelp_, &QPushButton::click);
 
   resize(760, 480);
 }

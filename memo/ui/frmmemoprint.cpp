@@ -12,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTemporaryFile>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -120,6 +121,8 @@ frmMemoPrint::frmMemoPrint(const MemoStore& store, QWidget* parent)
   connect(cmdClose_, &QPushButton::clicked, this, &QDialog::reject);
   connect(cmdHelp_, &QPushButton::clicked, this,
           [this] { emit helpRequested(QStringLiteral("zoruvur-tisk")); });
+  auto* f1 = new QShortcut(QKeySequence::HelpContents, this);  // F1, as "Nápověda"
+  connect(f1, &QShortcut::activated, cmdHelp_, &QPushButton::click);
 
   resize(640, 520);
   if (!store_.exists()) (void)store_.create();  // a failure shows as an empty text
