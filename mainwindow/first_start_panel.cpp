@@ -22,13 +22,29 @@ FirstStartPanel::FirstStartPanel(QWidget* parent) : QFrame(parent) {
   heading->setFont(big);
   heading->setAlignment(Qt::AlignCenter);
 
+  auto* steps = new QLabel(this);
+  steps->setObjectName(QStringLiteral("lblFirstStartSteps"));
+  steps->setWordWrap(true);
+  steps->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A fixed width keeps the lines readable and gives the wrapped text a
+  // height of its own.
+  steps->setFixedWidth(steps->fontMetrics().averageCharWidth() * 64);
+  steps->setText(QStringLiteral(
+      "<p><b>Žádný slovník není nainstalován.</b></p>"
+      "<p>Než začnete hledat, nainstalujte si slovník:</p>"
+      "<ol>"
+      "<li>Klepněte na tlačítko <b>Správa slovníků</b> níže.</li>"
+      "<li>V okně Správa slovníků zvolte <b>Instalovat</b> a vyberte soubory slovníků "
+      "(<i>.m14</i> nebo <i>.mdb</i>) nebo složku, ve které jsou.</li>"
+      "<li>Vlastní slovník si můžete založit tlačítkem <b>Nový</b>.</li>"
+      "</ol>"));
+
   lblText_ = new QLabel(this);
   lblText_->setObjectName(QStringLiteral("lblNoDictionaries"));
-  lblText_->setAccessibleName(QStringLiteral("Žádný slovník není nainstalován"));
-  lblText_->setWordWrap(true);
-  lblText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblText_->setAccessibleName(QStringLiteral("Složka slovníků"));
+  lblText_->setTextFormat(Qt::PlainText);
   lblText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  lblText_->setMaximumWidth(560);
+  lblText_->setMinimumWidth(steps->width());  // aligned with the steps; a long path widens it
   setBooksFolder(QString());
 
   cmdDicts_ = new QPushButton(QStringLiteral("Správa slovníků"), this);
@@ -50,7 +66,13 @@ FirstStartPanel::FirstStartPanel(QWidget* parent) : QFrame(parent) {
   auto* column = new QVBoxLayout;
   column->addWidget(heading);
   column->addSpacing(12);
-  column->addWidget(lblText_, 0, Qt::AlignHCenter);
+  for (QLabel* label : {steps, lblText_}) {
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(label);
+    centred->addStretch(1);
+    column->addLayout(centred);
+  }
   column->addSpacing(12);
   column->addLayout(buttons);
 
@@ -64,18 +86,7 @@ FirstStartPanel::FirstStartPanel(QWidget* parent) : QFrame(parent) {
 void FirstStartPanel::setManagerIcon(const QIcon& icon) { cmdDicts_->setIcon(icon); }
 
 void FirstStartPanel::setBooksFolder(const QString& path) {
-  lblText_->setText(
-      QStringLiteral(
-          "<p><b>Žádný slovník není nainstalován.</b></p>"
-          "<p>Než začnete hledat, nainstalujte si slovník:</p>"
-          "<ol>"
-          "<li>Klepněte na tlačítko <b>Správa slovníků</b> níže.</li>"
-          "<li>V okně Správa slovníků zvolte <b>Instalovat</b> a vyberte soubory slovníků "
-          "(<i>.m14</i> nebo <i>.mdb</i>) nebo složku, ve které jsou.</li>"
-          "<li>Vlastní slovník si můžete založit tlačítkem <b>Nový</b>.</li>"
-          "</ol>"
-          "<p>Slovníky se ukládají do složky<br><tt>%1</tt></p>")
-          .arg(path.toHtmlEscaped()));
+  lblText_->setText(QStringLiteral("Slovníky se ukládají do složky\n") + path);
 }
 
 }  // namespace oru::ui

@@ -16,10 +16,11 @@ class FirstStartPanel : public QFrame {
  public:
   explicit FirstStartPanel(QWidget* parent = nullptr);
 
-  // Names the local dictionary folder in the text (shown as given).
+  // Names the local dictionary folder under the steps (shown as given).
   void setBooksFolder(const QString& path);
   // The icon of the dictionary manager's command, for its button.
   void setManagerIcon(const QIcon& icon);
+  // The line that names the folder.
   QLabel* text() const { return lblText_; }
 
  signals:

@@ -66,7 +66,8 @@ TEST(FirstStart, WithoutDictionariesThePanesSayWhatToDoAndOpenTheManager) {
     EXPECT_TRUE(panel->rect().contains(onPanel)) << pane;
   }
   const QString text = panel->text()->text();
-  EXPECT_TRUE(text.contains(QStringLiteral("Správa slovníků"))) << text.toStdString();
+  const QString steps = panel->findChild<QLabel*>(QStringLiteral("lblFirstStartSteps"))->text();
+  EXPECT_TRUE(steps.contains(QStringLiteral("Správa slovníků"))) << steps.toStdString();
   EXPECT_TRUE(text.contains(QString::fromStdString(root.books()))) << text.toStdString();
 
   auto* manage = panel->findChild<QPushButton*>(QStringLiteral("cmdFirstStartDicts"));
