@@ -9,19 +9,29 @@
 #include <QVBoxLayout>
 
 #include "dialogs/settings_writes.h"
+#include "lang/languages.h"
 
 namespace oru::ui {
 
 QPushButton* makeButton(QWidget* parent, const char* objectName, const QString& text) {
   auto* b = new QPushButton(text, parent);
   b->setObjectName(QString::fromLatin1(objectName));
-  QString plain = text;
-  b->setAccessibleName(plain.remove(QLatin1Char('&')));
+  b->setAccessibleName(QString(text).remove(QLatin1Char('&')).remove(QChar(0x2026)));
   b->setAutoDefault(false);
   return b;
 }
 
-DialogFrame::DialogFrame(QWidget* parent) : QDialog(parent) {
+QString czechLanguageDirection(const std::string& langSrc, const std::string& langDest) {
+  static const clsLanguages languages;
+  std::string src = languages.International2localSrc(langSrc);
+  std::string dest = languages.International2localDest(langDest);
+  if (src.empty()) src = langSrc;
+  if (dest.empty()) dest = langDest;
+  return QString::fromStdString(src + "/" + dest);
+}
+
+DialogFrame::DialogFrame(const QString& helpId, QWidget* parent)
+    : QDialog(parent), helpId_(helpId) {
   setModal(true);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
@@ -29,7 +39,12 @@ DialogFrame::DialogFrame(QWidget* parent) : QDialog(parent) {
 void DialogFrame::setHooks(const DialogHooks& hooks) {
   if (hooks.help) hooks_.help = hooks.help;
   if (hooks.message) hooks_.message = hooks.message;
+  if (hooks.ask) hooks_.ask = hooks.ask;
   if (hooks.beep) hooks_.beep = hooks.beep;
+}
+
+void DialogFrame::showHelp() {
+  if (hooks_.help) hooks_.help(helpId_);
 }
 
 QWidget* DialogFrame::makeHeading(const QString& caption, const QString& subCaption) {
@@ -49,6 +64,7 @@ QWidget* DialogFrame::makeHeading(const QString& caption, const QString& subCapt
   lblCaption_->setFont(bold);
   lblSubCaption_ = new QLabel(band);
   lblSubCaption_->setObjectName(QStringLiteral("lblSubCaption"));
+  lblSubCaption_->setTextFormat(Qt::PlainText);
   lblSubCaption_->setWordWrap(true);
   lblSubCaption_->setContentsMargins(12, 0, 0, 0);
   lblSubCaption_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -85,8 +101,8 @@ QHBoxLayout* DialogFrame::makeButtonRow(const QString& okText) {
   cmdCancel_ = makeButton(this, "cmdCancel", QStringLiteral("Storno"));
   cmdHelp_ = makeButton(this, "cmdHelp", QStringLiteral("Nápověda"));
   connect(cmdOK_, &QPushButton::clicked, this, &DialogFrame::okClicked);
-  connect(cmdCancel_, &QPushButton::clicked, this, &DialogFrame::cancelClicked);
-  connect(cmdHelp_, &QPushButton::clicked, this, &DialogFrame::helpClicked);
+  connect(cmdCancel_, &QPushButton::clicked, this, &DialogFrame::reject);
+  connect(cmdHelp_, &QPushButton::clicked, this, &DialogFrame::showHelp);
   auto* row = new QHBoxLayout;
   row->addStretch(1);
   row->addWidget(cmdOK_);
@@ -115,6 +131,15 @@ void DialogFrame::showNote(const QString& text) {
   box.exec();
 }
 
+bool DialogFrame::ask(const QString& title, const QString& text) {
+  if (hooks_.ask) return hooks_.ask(title, text);
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, this);
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("Ano"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("Ne"));
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 bool DialogFrame::reportWrites(const SettingsWrites& writes) {
   for (const std::string& notice : writes.notices())
     showNote(QStringLiteral("Nastavení: ") + QString::fromStdString(notice));
@@ -132,8 +157,9 @@ void DialogFrame::beep() {
 }
 
 void DialogFrame::keyPressEvent(QKeyEvent* event) {
+  // F1 from anywhere in the dialog: the controls leave the key to it.
   if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-    helpClicked();
+    showHelp();
     return;
   }
   QDialog::keyPressEvent(event);
@@ -145,15 +171,9 @@ void DialogFrame::okClicked() {
   accept();
 }
 
-void DialogFrame::cancelClicked() { reject(); }
-
 void DialogFrame::reject() {
   confirmed_ = false;
   QDialog::reject();
-}
-
-void DialogFrame::helpClicked() {
-  if (hooks_.help) hooks_.help(helpTopic_);
 }
 
 }  // namespace oru::ui

@@ -71,7 +71,7 @@ QString frmDictInfo::mailLink(const QString& email) {
 }
 
 frmDictInfo::frmDictInfo(const clsLibrary& library, int dictIndex, QWidget* parent)
-    : DictDialog(QStringLiteral("frmDictInfo"), parent), dictIndex_(dictIndex) {
+    : DialogFrame(QStringLiteral("frmDictInfo"), parent), dictIndex_(dictIndex) {
   setObjectName(QStringLiteral("frmDictInfo"));
   setWindowTitle(QStringLiteral("Informace"));
   setAccessibleName(QStringLiteral("Informace o slovníku"));
@@ -131,9 +131,9 @@ frmDictInfo::frmDictInfo(const clsLibrary& library, int dictIndex, QWidget* pare
   top->addStretch(1);
 
   auto* buttons = new QHBoxLayout;
-  QPushButton* cmdOK = makeDictButton(this, "cmdOK", QStringLiteral("Zavřít"));
-  QPushButton* cmdCancel = makeDictButton(this, "cmdCancel", QStringLiteral("Storno"));
-  QPushButton* cmdHelp = makeDictButton(this, "cmdHelp", QStringLiteral("Nápověda"));
+  QPushButton* cmdOK = makeButton(this, "cmdOK", QStringLiteral("Zavřít"));
+  QPushButton* cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("Storno"));
+  QPushButton* cmdHelp = makeButton(this, "cmdHelp", QStringLiteral("Nápověda"));
   cmdOK->setDefault(true);
   buttons->addStretch(1);
   buttons->addWidget(cmdOK);

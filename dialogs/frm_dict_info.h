@@ -4,7 +4,7 @@
 // authors, and for titles the web and e-mail addresses as links.
 #pragma once
 
-#include "dialogs/dict_dialog_kit.h"
+#include "dialogs/dialog_frame.h"
 
 class QLabel;
 class QPushButton;
@@ -15,7 +15,7 @@ class clsLibrary;
 
 namespace oru::ui {
 
-class frmDictInfo : public DictDialog {
+class frmDictInfo : public DialogFrame {
   Q_OBJECT
  public:
   // Shows dictionary dictIndex of library (read once, here).

@@ -55,7 +55,7 @@ const clsLanguages& languageTable() {
 }  // namespace
 
 frmDicts::frmDicts(clsLibrary& library, QWidget* parent)
-    : DictDialog(QStringLiteral("frmDicts"), parent), library_(library) {
+    : DialogFrame(QStringLiteral("frmDicts"), parent), library_(library) {
   setObjectName(QStringLiteral("frmDicts"));
   setWindowTitle(QStringLiteral("Správa slovníků"));
   setAccessibleName(QStringLiteral("Správa slovníků"));
@@ -83,12 +83,12 @@ frmDicts::frmDicts(clsLibrary& library, QWidget* parent)
   middle->addWidget(lvDicts_, 1);
 
   auto* side = new QVBoxLayout;
-  cmdInstall_ = makeDictButton(this, "cmdInstall", QStringLiteral("Instalovat"));
-  cmdUninstall_ = makeDictButton(this, "cmdUninstall", QStringLiteral("Odinstalovat"));
-  cmdNew_ = makeDictButton(this, "cmdNew", QStringLiteral("Nový"));
-  cmdEdit_ = makeDictButton(this, "cmdEdit", QStringLiteral("Opravit"));
-  cmdClear_ = makeDictButton(this, "cmdClear", QStringLiteral("Smazat"));
-  cmdORUimport_ = makeDictButton(this, "cmdORUimport", QStringLiteral("ORUimport"));
+  cmdInstall_ = makeButton(this, "cmdInstall", QStringLiteral("Instalovat"));
+  cmdUninstall_ = makeButton(this, "cmdUninstall", QStringLiteral("Odinstalovat"));
+  cmdNew_ = makeButton(this, "cmdNew", QStringLiteral("Nový"));
+  cmdEdit_ = makeButton(this, "cmdEdit", QStringLiteral("Opravit"));
+  cmdClear_ = makeButton(this, "cmdClear", QStringLiteral("Smazat"));
+  cmdORUimport_ = makeButton(this, "cmdORUimport", QStringLiteral("ORUimport"));
   // Removing a dictionary is "Smazat" for user dictionaries; titles stay
   // until their files are taken away, so this command has nothing to do.
   cmdUninstall_->setEnabled(false);
@@ -105,9 +105,9 @@ frmDicts::frmDicts(clsLibrary& library, QWidget* parent)
   top->addLayout(middle, 1);
 
   auto* buttons = new QHBoxLayout;
-  cmdOK_ = makeDictButton(this, "cmdOK", QStringLiteral("OK"));
-  cmdCancel_ = makeDictButton(this, "cmdCancel", QStringLiteral("Storno"));
-  cmdHelp_ = makeDictButton(this, "cmdHelp", QStringLiteral("Nápověda"));
+  cmdOK_ = makeButton(this, "cmdOK", QStringLiteral("OK"));
+  cmdCancel_ = makeButton(this, "cmdCancel", QStringLiteral("Storno"));
+  cmdHelp_ = makeButton(this, "cmdHelp", QStringLiteral("Nápověda"));
   cmdOK_->setDefault(true);
   buttons->addStretch(1);
   buttons->addWidget(cmdOK_);
@@ -124,14 +124,8 @@ frmDicts::frmDicts(clsLibrary& library, QWidget* parent)
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Starý slovník"));
     if (!file.isEmpty()) importLegacy(file.toStdString());
   });
-  connect(cmdOK_, &QPushButton::clicked, this, [this] {
-    confirmed_ = true;
-    accept();
-  });
-  connect(cmdCancel_, &QPushButton::clicked, this, [this] {
-    confirmed_ = false;
-    reject();
-  });
+  connect(cmdOK_, &QPushButton::clicked, this, &frmDicts::okClicked);
+  connect(cmdCancel_, &QPushButton::clicked, this, &frmDicts::reject);
   connect(cmdHelp_, &QPushButton::clicked, this, [this] { showHelp(); });
 
   installDialog_ = [this](QWidget* owner, clsLibrary& library) {
@@ -312,12 +306,12 @@ void frmDicts::fitColumns() {
 }
 
 void frmDicts::resizeEvent(QResizeEvent* event) {
-  DictDialog::resizeEvent(event);
+  DialogFrame::resizeEvent(event);
   fitColumns();
 }
 
 void frmDicts::showEvent(QShowEvent* event) {
-  DictDialog::showEvent(event);
+  DialogFrame::showEvent(event);
   fitColumns();
 }
 

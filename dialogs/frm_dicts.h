@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "dialogs/dict_dialog_kit.h"
+#include "dialogs/dialog_frame.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -40,14 +40,12 @@ struct InstallOutcome {
 // Runs the installation dialog (owned by owner) on library.
 using InstallDialog = std::function<InstallOutcome(QWidget* owner, clsLibrary& library)>;
 
-class frmDicts : public DictDialog {
+class frmDicts : public DialogFrame {
   Q_OBJECT
  public:
   // Fills the list from library, which must outlive the dialog.
   explicit frmDicts(clsLibrary& library, QWidget* parent = nullptr);
 
-  // True after "OK", false after "Storno" (and before either).
-  bool confirmed() const { return confirmed_; }
   // True once a dictionary was installed, created, edited, imported or
   // deleted; never reset.
   bool changed() const { return changed_; }
@@ -95,7 +93,6 @@ class frmDicts : public DictDialog {
   EditDictCommand editDictCommand_;
   DialogHost* userDictHost_ = nullptr;
   InstallDialog installDialog_;
-  bool confirmed_ = false;
   bool changed_ = false;
 
   QTreeWidget* lvDicts_ = nullptr;
@@ -104,9 +101,6 @@ class frmDicts : public DictDialog {
   QPushButton* cmdNew_ = nullptr;
   QPushButton* cmdEdit_ = nullptr;
   QPushButton* cmdClear_ = nullptr;
-  QPushButton* cmdOK_ = nullptr;
-  QPushButton* cmdCancel_ = nullptr;
-  QPushButton* cmdHelp_ = nullptr;
   QPushButton* cmdORUimport_ = nullptr;
 };
 

@@ -35,10 +35,9 @@ void setTick(QTreeWidgetItem* item, bool tick) {
 }  // namespace
 
 frmFullText::frmFullText(const clsLibrary& library, QWidget* parent)
-    : DialogFrame(parent), library_(library) {
+    : DialogFrame(QString::number(kHelpTopic), parent), library_(library) {
   setObjectName(QStringLiteral("frmFullText"));
   setWindowTitle(QStringLiteral("Fulltextové hledání"));
-  setHelpTopic(kHelpTopic);
   buildControls();
   if (readFlag(s::kDefaultAND))
     rbOperatorAND_->setChecked(true);

@@ -24,10 +24,9 @@ std::string keyOf(const QTreeWidgetItem* item) {
 }  // namespace
 
 frmGroups::frmGroups(const clsLibrary& library, QWidget* parent)
-    : DialogFrame(parent), library_(library) {
+    : DialogFrame(QString::number(kHelpTopic), parent), library_(library) {
   setObjectName(QStringLiteral("frmGroups"));
   setWindowTitle(QStringLiteral("Pořadí prohledávání"));
-  setHelpTopic(kHelpTopic);
   buildControls();
   loadGroup();
 }

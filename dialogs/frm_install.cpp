@@ -58,7 +58,7 @@ QString problemState(InstallProblem p) {
 }  // namespace
 
 frmInstall::frmInstall(clsLibrary& library, QWidget* parent)
-    : DictDialog(QStringLiteral("frmInstall"), parent),
+    : DialogFrame(QStringLiteral("frmInstall"), parent),
       library_(library),
       catalogueCount_(library.count()) {
   setObjectName(QStringLiteral("frmInstall"));
@@ -73,8 +73,8 @@ frmInstall::frmInstall(clsLibrary& library, QWidget* parent)
                      "zkopírují do místní složky slovníků.")));
 
   auto* adders = new QHBoxLayout;
-  cmdAddFiles_ = makeDictButton(this, "cmdAddFiles", QStringLiteral("Přidat soubory…"));
-  cmdAddFolder_ = makeDictButton(this, "cmdAddFolder", QStringLiteral("Přidat složku…"));
+  cmdAddFiles_ = makeButton(this, "cmdAddFiles", QStringLiteral("Přidat soubory…"));
+  cmdAddFolder_ = makeButton(this, "cmdAddFolder", QStringLiteral("Přidat složku…"));
   adders->addWidget(cmdAddFiles_);
   adders->addWidget(cmdAddFolder_);
   adders->addStretch(1);
@@ -124,9 +124,9 @@ frmInstall::frmInstall(clsLibrary& library, QWidget* parent)
   prgCopy_->setVisible(false);
 
   auto* buttons = new QHBoxLayout;
-  cmdInstall_ = makeDictButton(this, "cmdInstall", QStringLiteral("Instalovat"));
-  cmdCancel_ = makeDictButton(this, "cmdCancel", QStringLiteral("Storno"));
-  cmdHelp_ = makeDictButton(this, "cmdHelp", QStringLiteral("Nápověda"));
+  cmdInstall_ = makeButton(this, "cmdInstall", QStringLiteral("Instalovat"));
+  cmdCancel_ = makeButton(this, "cmdCancel", QStringLiteral("Storno"));
+  cmdHelp_ = makeButton(this, "cmdHelp", QStringLiteral("Nápověda"));
   cmdInstall_->setDefault(true);
   buttons->addStretch(1);
   buttons->addWidget(cmdInstall_);
@@ -353,7 +353,7 @@ void frmInstall::reject() {
     cancelRequested_ = true;  // the copy stops and cleans up; the dialog stays
     return;
   }
-  DictDialog::reject();
+  DialogFrame::reject();
 }
 
 void frmInstall::closeEvent(QCloseEvent* event) {
@@ -362,7 +362,7 @@ void frmInstall::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  DictDialog::closeEvent(event);
+  DialogFrame::closeEvent(event);
 }
 
 }  // namespace oru::ui

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dict_dialog_kit.h"
+#include "dialogs/dialog_frame.h"
 #include "library/install.h"
 
 class QLabel;
@@ -27,7 +27,7 @@ class clsLibrary;
 
 namespace oru::ui {
 
-class frmInstall : public DictDialog {
+class frmInstall : public DialogFrame {
   Q_OBJECT
  public:
   // Installs into library's local directory; library must outlive the dialog.
@@ -96,8 +96,6 @@ class frmInstall : public DictDialog {
   QPushButton* cmdAddFiles_ = nullptr;
   QPushButton* cmdAddFolder_ = nullptr;
   QPushButton* cmdInstall_ = nullptr;
-  QPushButton* cmdCancel_ = nullptr;
-  QPushButton* cmdHelp_ = nullptr;
 };
 
 }  // namespace oru::ui

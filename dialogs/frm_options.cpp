@@ -84,7 +84,7 @@ int32_t checkOf(const s::Key& key) {
 }  // namespace
 
 frmOptions::frmOptions(clsLibrary* library, QWidget* parent)
-    : DialogFrame(parent), library_(library) {
+    : DialogFrame(QString::number(kHelpGlobal), parent), library_(library) {
   setObjectName(QStringLiteral("frmOptions"));
   setWindowTitle(QStringLiteral("Nastavení"));
   buildControls();
@@ -268,7 +268,7 @@ void frmOptions::loadSettings() {
 void frmOptions::tabChanged(int index) {
   if (index < 0 || index > kTabPaths) return;
   const TabText& t = kTabTexts[index];
-  setHelpTopic(t.helpTopic);
+  setHelpId(QString::number(t.helpTopic));
   setHeadingTexts(QString::fromUtf8(t.caption), QString::fromUtf8(t.subCaption));
 }
 

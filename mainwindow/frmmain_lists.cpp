@@ -204,7 +204,7 @@ bool frmMain::showFulltextDialog() {
   if (!library_) return false;
   frmFullText dialog(*library_, this);
   DialogHooks hooks;
-  hooks.help = [this](int topic) { showHelpTopic(QString::number(topic)); };
+  hooks.help = [this](const QString& id) { showHelpTopic(id); };
   dialog.setHooks(hooks);
   dialog.exec();
   return dialog.confirmed();
@@ -213,7 +213,7 @@ bool frmMain::showFulltextDialog() {
 void frmMain::showOptionsDialog() {
   frmOptions dialog(library_.get(), this);
   DialogHooks hooks;
-  hooks.help = [this](int topic) { showHelpTopic(QString::number(topic)); };
+  hooks.help = [this](const QString& id) { showHelpTopic(id); };
   dialog.setHooks(hooks);
   connect(&dialog, &frmOptions::catalogueRescanned, this, &frmMain::clearResultLists);
   dialog.exec();
@@ -224,7 +224,7 @@ void frmMain::showGroupsDialog() {
   if (!library_) return;
   frmGroups dialog(*library_, this);
   DialogHooks hooks;
-  hooks.help = [this](int topic) { showHelpTopic(QString::number(topic)); };
+  hooks.help = [this](const QString& id) { showHelpTopic(id); };
   dialog.setHooks(hooks);
   dialog.exec();
 }
@@ -232,7 +232,7 @@ void frmMain::showGroupsDialog() {
 void frmMain::showDictsDialog() {
   if (!library_) return;
   frmDicts dialog(*library_, this);
-  DictDialogHooks hooks;
+  DialogHooks hooks;
   hooks.help = [this](const QString& id) { showHelpTopic(id); };
   dialog.setHooks(hooks);
   dialog.exec();
@@ -246,7 +246,7 @@ void frmMain::showDictInfo() {
   const int current = library_ ? library_->getIndex("") : -1;
   if (current < 0) return;
   frmDictInfo dialog(*library_, current, this);
-  DictDialogHooks hooks;
+  DialogHooks hooks;
   hooks.help = [this](const QString& id) { showHelpTopic(id); };
   dialog.setHooks(hooks);
   dialog.exec();

@@ -43,7 +43,7 @@ struct Recorder {
       messages.push_back({icon, title, text});
     };
     h.beep = [this] { ++beeps; };
-    h.help = [this](int topic) { helps.push_back(topic); };
+    h.help = [this](const QString& id) { helps.push_back(id.toInt()); };
     return h;
   }
 };

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dict_dialog_kit.h"
+#include "dialogs/dialog_frame.h"
 #include "library/tests/library_fixture.h"
 #include "richtext/ui/tests/qt_test_app.h"
 #include "testsupport/scratch_dir.h"
@@ -36,8 +36,8 @@ class DictDialogsTest : public LibraryFixture {
 
   // Hooks that record every box and answer questions from answers_ (a
   // question without a scripted answer fails the test and answers "Ne").
-  ui::DictDialogHooks hooks() {
-    ui::DictDialogHooks h;
+  ui::DialogHooks hooks() {
+    ui::DialogHooks h;
     h.help = [this](const QString& page) { helpPages_.push_back(page.toStdString()); };
     h.message = [this](QMessageBox::Icon icon, const QString& title, const QString& text) {
       boxes_.push_back({icon, title.toStdString(), text.toStdString()});

@@ -368,7 +368,7 @@ TEST_F(OptionsTest, TabsSetHeadingsAndHelpTopics) {
   EXPECT_EQ(tabSetup->widget(2)->objectName(), "PATHS");
   for (int i : {2, 0, 1}) {
     tabSetup->setCurrentIndex(i);
-    EXPECT_EQ(d->helpTopic(), tabs[i].helpTopic);
+    EXPECT_EQ(d->helpId(), QString::number(tabs[i].helpTopic));
     EXPECT_EQ(child<QLabel>(d.get(), "lblCaption")->text().toStdString(), tabs[i].caption);
     EXPECT_EQ(child<QLabel>(d.get(), "lblSubCaption")->text().toStdString(), tabs[i].subCaption);
     QTest::keyClick(d.get(), Qt::Key_F1);
