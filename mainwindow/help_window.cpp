@@ -101,6 +101,23 @@ void HelpWindow::showPage(const QString& page) {
 
 QString HelpWindow::currentPage() const { return browser_->source().fileName(); }
 
+namespace {
+
+// The text lower-cased and without diacritics, one character for one, so
+// that a place found in it is the same place in the text ("kun" finds
+// "Kůň").
+QString foldForSearch(const QString& text) {
+  QString folded = text;
+  for (QChar& c : folded) {
+    if (c.isSurrogate()) continue;
+    if (c.decompositionTag() == QChar::Canonical) c = c.decomposition().at(0);
+    c = c.toLower();
+  }
+  return folded;
+}
+
+}  // namespace
+
 QString HelpWindow::plainTextOf(const QString& page) {
   auto it = plainText_.find(page);
   if (it != plainText_.end()) return *it;
@@ -109,25 +126,37 @@ QString HelpWindow::plainTextOf(const QString& page) {
   if (file.open(QIODevice::ReadOnly)) {
     QTextDocument doc;
     doc.setHtml(QString::fromUtf8(file.readAll()));
-    text = doc.toPlainText();
+    text = foldForSearch(doc.toRawText());
   }
   plainText_.insert(page, text);
   return text;
 }
 
+bool HelpWindow::selectInShown(const QString& folded, int from) {
+  const QString text = foldForSearch(browser_->document()->toRawText());
+  const int at = text.indexOf(folded, from);
+  if (at < 0) return false;
+  QTextCursor cursor(browser_->document());
+  cursor.setPosition(at);
+  cursor.setPosition(at + static_cast<int>(folded.size()), QTextCursor::KeepAnchor);
+  browser_->setTextCursor(cursor);
+  browser_->ensureCursorVisible();
+  return true;
+}
+
 bool HelpWindow::findText(const QString& text) {
-  if (text.isEmpty()) return false;
-  if (browser_->find(text)) return true;
+  const QString folded = foldForSearch(text.trimmed());
+  if (folded.isEmpty()) return false;
+  if (selectInShown(folded, browser_->textCursor().selectionEnd())) return true;
   const QStringList pages = helpPages();
   const QString current = currentPage();
-  const int at = pages.indexOf(current);
+  const int at = std::max(0, static_cast<int>(pages.indexOf(current)));
   for (int k = 1; k <= pages.size(); ++k) {
-    const QString& page = pages[(std::max(at, 0) + k) % pages.size()];
-    if (!plainTextOf(page).contains(text, Qt::CaseInsensitive)) continue;
+    const QString& page = pages[(at + k) % pages.size()];
+    if (!plainTextOf(page).contains(folded)) continue;
     if (page != current)
       browser_->setSource(QUrl(QStringLiteral("qrc") + helpFolder() + QLatin1Char('/') + page));
-    browser_->moveCursor(QTextCursor::Start);
-    if (browser_->find(text)) return true;
+    if (selectInShown(folded, 0)) return true;
   }
   return false;
 }

@@ -29,21 +29,26 @@ class HelpWindow : public QWidget {
   // The page shown, as "page.html" (without anchor).
   QString currentPage() const;
 
-  // Finds text (case-blind): the next place in the page shown, else the
-  // first place in the following pages (in contents order, round to the page
-  // shown). Selects it and returns true; false when no page holds it.
+  // Finds text, blind to case and diacritics: the next place in the page
+  // shown, else the first place in the following pages (in contents order,
+  // round to the page shown). Selects it and returns true; false when no
+  // page holds it.
   bool findText(const QString& text);
 
   QTextBrowser* browser() const { return browser_; }
 
  private:
   void findFromField();
+  // The page's text folded for the search.
   QString plainTextOf(const QString& page);
+  // Selects the first place of folded (folded text) at or after from in the
+  // page shown.
+  bool selectInShown(const QString& folded, int from);
 
   QTextBrowser* browser_;
   QLineEdit* txtFind_;
   QLabel* lblFind_;
-  QHash<QString, QString> plainText_;  // page -> its text, for the search
+  QHash<QString, QString> plainText_;  // page -> its folded text, for the search
 };
 
 }  // namespace oru::ui

@@ -146,6 +146,11 @@ TEST(HelpWindowSearch, FindsTheNextPlaceAcrossPagesAndGoesBack) {
   EXPECT_EQ(window.currentPage(), QStringLiteral("zoruvur.html"));
   EXPECT_GT(window.browser()->textCursor().position(), first);
   EXPECT_FALSE(window.findText(QStringLiteral("slovokteréneníniikde")));
+  // Neither case nor diacritics matter.
+  window.showPage(QStringLiteral("dotazy.html"));
+  ASSERT_TRUE(window.findText(QStringLiteral("PRIKLADY")));
+  EXPECT_EQ(window.currentPage(), QStringLiteral("dotazy.html"));
+  EXPECT_EQ(window.browser()->textCursor().selectedText(), QStringLiteral("Příklady"));
   // A link to an anchor of another page.
   window.showTopic(QStringLiteral("430"));
   EXPECT_EQ(window.browser()->source().fileName(), QStringLiteral("nastaveni.html"));
