@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
 #include <QTextBrowser>
@@ -140,7 +141,10 @@ bool HelpWindow::selectInShown(const QString& folded, int from) {
   cursor.setPosition(at);
   cursor.setPosition(at + static_cast<int>(folded.size()), QTextCursor::KeepAnchor);
   browser_->setTextCursor(cursor);
-  browser_->ensureCursorVisible();
+  // The place in the middle of the view, with the text around it.
+  QScrollBar* bar = browser_->verticalScrollBar();
+  bar->setValue(bar->value() + browser_->cursorRect(cursor).center().y() -
+                browser_->viewport()->height() / 2);
   return true;
 }
 
