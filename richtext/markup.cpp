@@ -52,6 +52,17 @@ bool Tokenizer::readTag(std::string_view tag, Token& t) {
   if (tag == "/i") return style(Style::kItalic, false);
   if (tag == "blue") return style(Style::kBlue, true);
   if (tag == "/blue") return style(Style::kBlue, false);
+  if (tag == "u") return style(Style::kUnderline, true);
+  if (tag == "/u") return style(Style::kUnderline, false);
+  if (tag == "/color") return style(Style::kColour, false);
+  if (tag.size() == 12 && tag.substr(0, 6) == "color ") {
+    uint32_t rgb = 0;
+    auto [p, ec] = std::from_chars(tag.data() + 6, tag.data() + 12, rgb, 16);
+    if (ec != std::errc() || p != tag.data() + 12) return false;
+    style(Style::kColour, true);
+    t.colour = rgb;
+    return true;
+  }
   if (tag == "br") {
     t.kind = Token::Kind::kBreak;
     return true;

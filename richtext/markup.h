@@ -4,6 +4,9 @@
 //
 // Grammar (UTF-8 text):
 //   <b> </b> <i> </i> <blue> </blue>   bold, italic, blue on / off
+//   <u> </u>                           underline on / off
+//   <color RRGGBB> </color>            text colour (six hex digits) on / off;
+//                                      a malformed colour tag is ignored
 //   <br>                               paragraph break
 //   <S1> .. <S5>                       one symbol-font character: , ! " # $
 //   <jump T> <jump T:P> </jump>        a link to topic T, paragraph P (titles)
@@ -31,7 +34,7 @@ struct JumpTarget {
   int32_t place = 0;
 };
 
-enum class Style { kBold, kItalic, kBlue };
+enum class Style { kBold, kItalic, kBlue, kUnderline, kColour };
 
 struct Token {
   enum class Kind {
@@ -49,6 +52,7 @@ struct Token {
   std::string_view text;
   Style style = Style::kBold;  // kStyle
   bool on = false;             // kStyle
+  uint32_t colour = 0;         // kStyle kColour switched on: 0xRRGGBB
   char symbol = 0;             // kSymbol
   JumpTarget target;           // kJumpOpen
 };

@@ -1,5 +1,8 @@
 #include "richtext/markup_rtf.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "lang/utf8.h"
 #include "richtext/codepage.h"
 #include "richtext/markup.h"
@@ -79,26 +82,78 @@ const std::string& getRTFEmptyText() {
   return empty;
 }
 
-std::string rtfCharFormat(bool symbol, int colour, bool bold, bool italic) {
+std::string rtfCharFormat(bool symbol, int colour, bool bold, bool italic, bool underline) {
   std::string run = "\\plain\\lang1024\\f";
   run += symbol ? '5' : '4';
   run += "\\fs20\\cf";
   run += std::to_string(colour);
   if (bold) run += "\\b";
   if (italic) run += "\\i";
+  if (underline) run += "\\ul";
   return run;
 }
+
+namespace {
+
+constexpr size_t kMaxExtraColours = 200;
+
+// The colours of the markup's colour tags in order of first use (at most
+// kMaxExtraColours).
+std::vector<uint32_t> colourTable(std::string_view markup) {
+  std::vector<uint32_t> colours;
+  if (markup.find("<color ") == std::string_view::npos) return colours;
+  markup::Tokenizer tokens(markup);
+  markup::Token t;
+  while (tokens.next(t))
+    if (t.kind == markup::Token::Kind::kStyle && t.style == markup::Style::kColour && t.on &&
+        colours.size() < kMaxExtraColours &&
+        std::find(colours.begin(), colours.end(), t.colour) == colours.end())
+      colours.push_back(t.colour);
+  return colours;
+}
+
+// rtfPrefix with the colours added at the end of its colour table; first
+// is set to the table index of colours[0], or -1 when the prefix has no
+// colour table.
+std::string prefixWithColours(std::string_view prefix, const std::vector<uint32_t>& colours,
+                              int& first) {
+  first = -1;
+  const size_t table = prefix.find("{\\colortbl");
+  const size_t end = table == std::string_view::npos ? table : prefix.find('}', table);
+  if (end == std::string_view::npos) return std::string(prefix);
+  // Entries end with ';'; the table's own count is the number of them.
+  const std::string_view body = prefix.substr(table, end - table);
+  first = static_cast<int>(std::count(body.begin(), body.end(), ';'));
+  std::string out(prefix.substr(0, end));
+  if (body.back() != ';' && body != "{\\colortbl") {  // a last entry without its ';'
+    out += ';';
+    ++first;
+  }
+  for (const uint32_t c : colours)
+    out += "\\red" + std::to_string((c >> 16) & 0xFF) + "\\green" +
+           std::to_string((c >> 8) & 0xFF) + "\\blue" + std::to_string(c & 0xFF) + ";";
+  out += prefix.substr(end);
+  return out;
+}
+
+}  // namespace
 
 std::string markupToRtf(std::string_view markup, std::string_view rtfPrefix,
                         std::string_view rtfSuffix) {
   bool bold = true;
   bool italic = false;
+  bool underline = false;
   int colour = 0;
   bool formatChanged = false;
+  const std::vector<uint32_t> colours = colourTable(markup);
+  int firstColour = -1;
 
   std::string out;
   out.reserve(rtfPrefix.size() + markup.size() + markup.size() / 4 + 64);
-  out += rtfPrefix;
+  if (colours.empty())
+    out += rtfPrefix;
+  else
+    out += prefixWithColours(rtfPrefix, colours, firstColour);
   out += "\\deflang1029\\pard\\li142";
   out += rtfCharFormat(false, 0, bold, false);
   out += ' ';
@@ -106,7 +161,7 @@ std::string markupToRtf(std::string_view markup, std::string_view rtfPrefix,
   // Writes the pending format change before a non-empty piece.
   auto beginPiece = [&] {
     if (formatChanged) {
-      out += rtfCharFormat(false, colour, bold, italic);
+      out += rtfCharFormat(false, colour, bold, italic, underline);
       out += ' ';
       formatChanged = false;
     }
@@ -125,6 +180,16 @@ std::string markupToRtf(std::string_view markup, std::string_view rtfPrefix,
         if (t.style == markup::Style::kBold) bold = t.on;
         if (t.style == markup::Style::kItalic) italic = t.on;
         if (t.style == markup::Style::kBlue) colour = t.on ? 1 : 0;
+        if (t.style == markup::Style::kUnderline) underline = t.on;
+        if (t.style == markup::Style::kColour) {
+          colour = 0;
+          if (t.on) {
+            const auto it = std::find(colours.begin(), colours.end(), t.colour);
+            colour = firstColour >= 0 && it != colours.end()
+                         ? firstColour + static_cast<int>(it - colours.begin())
+                         : 1;
+          }
+        }
         formatChanged = true;
         break;
       case Kind::kBreak:
@@ -136,7 +201,7 @@ std::string markupToRtf(std::string_view markup, std::string_view rtfPrefix,
         out += rtfCharFormat(true, colour, false, false);
         out += ' ';
         out += t.symbol;
-        out += rtfCharFormat(false, colour, bold, italic);
+        out += rtfCharFormat(false, colour, bold, italic, underline);
         out += ' ';
         break;
       case Kind::kJumpOpen:

@@ -20,12 +20,17 @@ const std::string& getRTFSuffix();
 const std::string& getRTFEmptyText();
 
 // A character format run: "\plain\lang1024\f" + (symbol ? "5" : "4") +
-// "\fs20\cf" + colour + (bold ? "\b" : "") + (italic ? "\i" : "").
-std::string rtfCharFormat(bool symbol, int colour, bool bold, bool italic);
+// "\fs20\cf" + colour + (bold ? "\b" : "") + (italic ? "\i" : "") +
+// (underline ? "\ul" : "").
+std::string rtfCharFormat(bool symbol, int colour, bool bold, bool italic, bool underline = false);
 
 // Converts entry markup (UTF-8, richtext/markup.h) to a complete RTF
 // document framed by rtfPrefix and rtfSuffix. "<b>" "</b>" "<i>" "</i>"
-// "<blue>" "</blue>" switch bold, italic and blue; "<br>" is a paragraph
+// "<blue>" "</blue>" switch bold, italic and blue, "<u>" "</u>" underline;
+// "<color RRGGBB>" "</color>" switch a colour, which is added to the colour
+// table of rtfPrefix after its own entries (at most 200 distinct colours,
+// further ones show blue; without a colour table in rtfPrefix every colour
+// shows blue); "<br>" is a paragraph
 // break; "<S1>" .. "<S5>" give one symbol-font character (, ! " # $) in the
 // current colour; other tags, jump tags too, produce nothing (link texts are
 // plain text); a backslash takes the next character literally. The text

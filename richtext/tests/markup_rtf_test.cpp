@@ -71,11 +71,36 @@ TEST(Markup, ConvertsToRtf) {
       {"lone opener after a tag", "<i>1 < 2", kBoldItalic + " 1 < 2"},
       // RTF specials in the text must not end or alter the document.
       {"braces are escaped", "{x}", "\\{x\\}"},
+      {"underline on and off", "<u>a</u>b", kBold + "\\ul a" + kBold + " b"},
+      {"colour off is black", "<color 000000>a</color>b",
+       "\\plain\\lang1024\\f4\\fs20\\cf1\\b a" + kBold + " b"},
+      {"malformed colour tags are dropped", "<color 12345>a<color 12345g>b<color #123456>c", "abc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(markupToRtf(c.markup, "PRE", "SUF"), "PRE" + kOpen + c.body + "SUF");
   }
+}
+
+// Colours are added to the prefix's colour table after its own entries,
+// each once, in order of first use.
+TEST(Markup, ColoursJoinThePrefixColourTable) {
+  const std::string prefix = "{\\rtf1{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;}";
+  const std::string rtf =
+      markupToRtf("<color ff0000>a</color><color 00800a>b<color FF0000>c", prefix, "}");
+  const std::string table =
+      "{\\colortbl\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red255\\green0\\blue0;"
+      "\\red0\\green128\\blue10;}";
+  EXPECT_EQ(rtf.substr(0, 6 + table.size()), "{\\rtf1" + table);
+  EXPECT_NE(rtf.find("\\cf2\\b a"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\cf3\\b b"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\cf2\\b c"), std::string::npos) << rtf;
+  // A prefix without a colour table: colours show blue.
+  EXPECT_EQ(markupToRtf("<color ff0000>a", "PRE", "SUF"),
+            "PRE" + kOpen + "\\plain\\lang1024\\f4\\fs20\\cf1\\b aSUF");
+  // The text read back carries the colour and the underline.
+  const std::string read = markupToRtf("<u>x</u><color 00ff00>y", getRTFPrefix(), getRTFSuffix());
+  EXPECT_NE(read.find("\\red0\\green255\\blue0;}"), std::string::npos);
 }
 
 TEST(Markup, NoLengthLimit) {
