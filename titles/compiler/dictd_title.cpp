@@ -9,39 +9,11 @@
 #include "lang/text.h"
 #include "lang/utf8.h"
 #include "richtext/markup.h"
+#include "titles/compiler/dictionary_title.h"
 
 namespace oru {
 namespace titlec {
 namespace {
-
-struct LangNames {
-  const char* english;
-  const char* czechPrefix;     // first half of a compound: "Anglicko"-český
-  const char* czechAdjective;  // second half: anglicko-"český"
-};
-
-constexpr LangNames kLanguages[] = {
-    {"English", "Anglicko", "anglický"},
-    {"Czech", "Česko", "český"},
-    {"German", "Německo", "německý"},
-    {"French", "Francouzsko", "francouzský"},
-    {"Spanish", "Španělsko", "španělský"},
-    {"Italian", "Italsko", "italský"},
-    {"Russian", "Rusko", "ruský"},
-    {"Polish", "Polsko", "polský"},
-    {"Slovak", "Slovensko", "slovenský"},
-    {"Latin", "Latinsko", "latinský"},
-    {"Portuguese", "Portugalsko", "portugalský"},
-    {"Dutch", "Nizozemsko", "nizozemský"},
-    {"Swedish", "Švédsko", "švédský"},
-    {"Hungarian", "Maďarsko", "maďarský"},
-};
-
-const LangNames* findLanguage(const std::string& english) {
-  for (const LangNames& l : kLanguages)
-    if (english == l.english) return &l;
-  return nullptr;
-}
 
 std::string trim(std::string_view s) { return std::string(text::trim(s)); }
 
@@ -67,64 +39,6 @@ std::string describedValue(const std::vector<std::string>& lines, std::string_vi
       return trim(std::string_view(t).substr(label.size()));
   }
   return "";
-}
-
-// A brand from the database name: "freedict-eng-ces" -> "FreeDict".
-std::string brandOf(const std::string& name) {
-  std::string stem = name;
-  const size_t dash = stem.find('-');
-  if (dash != std::string::npos) stem = stem.substr(0, dash);
-  if (asciiLower(stem) == "freedict") return "FreeDict";
-  return stem;
-}
-
-// The two language codes at the end of a database name ("freedict-eng-ces"
-// -> "eng-ces"; turned round: "ces-eng"); "" when the name has none.
-std::string languageCodes(const std::string& name, bool inverted) {
-  const size_t last = name.rfind('-');
-  if (last == std::string::npos || last == 0) return "";
-  const size_t prev = name.rfind('-', last - 1);
-  const std::string a = name.substr(prev == std::string::npos ? 0 : prev + 1,
-                                    last - (prev == std::string::npos ? 0 : prev + 1));
-  const std::string b = name.substr(last + 1);
-  if (a.size() != 3 || b.size() != 3) return "";
-  return inverted ? b + "-" + a : a + "-" + b;
-}
-
-struct Names {
-  std::string longCz, longEn, midCz, midEn, shortCz, shortEn;
-};
-
-// codes: the language codes of the short titles, e.g. "eng-ces"; described:
-// the database's own short description, for titles whose languages are not
-// known.
-Names titlesFor(const std::string& src, const std::string& dst, const std::string& brand,
-                const std::string& codes, const std::string& described, bool inverted) {
-  Names n;
-  const std::string suffixCz = inverted ? " (obrácený)" : "";
-  const std::string suffixEn = inverted ? " (reversed)" : "";
-  if (src.empty() || dst.empty()) {
-    n.midCz = n.midEn = described.empty() ? brand : described;
-    n.longCz = n.midCz + suffixCz;
-    n.longEn = n.midEn + suffixEn;
-    n.shortCz = n.shortEn = brand;
-    return n;
-  }
-  const LangNames* s = findLanguage(src);
-  const LangNames* d = findLanguage(dst);
-  if (s && d) {
-    n.midCz = std::string(s->czechPrefix) + "-" + d->czechAdjective + " slovník";
-  } else {
-    n.midCz = "Slovník " + src + "-" + dst;
-  }
-  n.midEn = src + "-" + dst + " dictionary";
-  const std::string b = brand.empty() ? "" : " " + brand;
-  n.longCz = n.midCz + b + suffixCz;
-  n.longEn = n.midEn + b + suffixEn;
-  n.shortCz = brand.empty() ? codes : brand + (codes.empty() ? "" : " " + codes);
-  if (n.shortCz.empty()) n.shortCz = n.midCz;
-  n.shortEn = n.shortCz;
-  return n;
 }
 
 // info.txt fields in the order of the reader's keys.
@@ -239,44 +153,6 @@ Definition splitDefinition(const std::string& text, const std::string& headwordK
   }
   return d;
 }
-
-// Finds the headword a cross-reference names: one spelt exactly so, else one
-// equal to it apart from case (dictd itself matches headwords case-blind). The
-// case-blind table is built only when a reference first needs it.
-class HeadwordFinder {
- public:
-  explicit HeadwordFinder(const dictd::Dictionary& dict) : dict_(dict) {}
-
-  // Entry (topic) number of word; -1 when no headword is spelt so.
-  int64_t exact(const std::string& word) const {
-    size_t lo = 0, hi = dict_.size();
-    while (lo < hi) {
-      const size_t mid = lo + (hi - lo) / 2;
-      if (dict_.headword(mid) < word)
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
-    return !word.empty() && lo < dict_.size() && dict_.headword(lo) == word
-               ? static_cast<int64_t>(lo)
-               : -1;
-  }
-  int64_t caseBlind(const std::string& word) {
-    if (word.empty()) return -1;
-    if (!built_) {
-      for (size_t i = 0; i < dict_.size(); ++i)
-        byUpper_.emplace(toUpperLocale(dict_.headword(i)), i);
-      built_ = true;
-    }
-    auto it = byUpper_.find(toUpperLocale(word));
-    return it == byUpper_.end() ? -1 : static_cast<int64_t>(it->second);
-  }
-
- private:
-  const dictd::Dictionary& dict_;
-  bool built_ = false;
-  std::unordered_map<std::string, size_t> byUpper_;  // the first entry of each spelling
-};
 
 // Markup of a line of definition text; {WORD}, {en WORD} or {en;cz WORD}
 // naming a headword becomes a jump to it.
@@ -450,28 +326,6 @@ SourceTopic invertedTopic(const std::string& term,
   return t;
 }
 
-// Writes topics made one at a time; 0, or 1 with error set.
-template <typename MakeTopic>
-int writeStreamed(const std::string& outPath, const std::string& language, size_t total,
-                  const std::map<std::string, std::string>& baggage, const WriteOptions& options,
-                  std::string& error, MakeTopic&& makeTopic) {
-  TitleWriter writer;
-  Status st = writer.open(outPath, language, options);
-  for (size_t i = 0; st && i < total; ++i) {
-    st = makeTopic(writer, i);
-    if (options.progress && (i % 4096 == 0)) options.progress(i, total);
-  }
-  if (st && options.progress) options.progress(total, total);
-  for (auto it = baggage.begin(); st && it != baggage.end(); ++it)
-    st = writer.addBaggage(it->first, it->second);
-  if (st) st = writer.finish();
-  if (!st) {
-    error = st.message();
-    return 1;
-  }
-  return 0;
-}
-
 }  // namespace
 
 bool dictdTitleSource(const dictd::Dictionary& dict, TitleSource& source, std::string& error) {
@@ -484,7 +338,8 @@ bool dictdTitleSource(const dictd::Dictionary& dict, TitleSource& source, std::s
   source.sourceLanguage = dict.sourceLanguage;
   source.baggage = dictdBaggage(dict, false);
   source.topics.reserve(dict.size());
-  HeadwordFinder headwords(dict);
+  HeadwordFinder headwords(dict.size(),
+                           [&dict](size_t i) -> const std::string& { return dict.headword(i); });
   for (size_t i = 0; i < dict.size(); ++i) {
     const dictd::Entry e = dict.entry(i);
     source.topics.push_back(dictdTopic(e, headwords));
@@ -528,7 +383,8 @@ int compileDictdTitle(const dictd::Dictionary& dict, const std::string& outPath,
     error = "cannot create the keyword collation";
     return 1;
   }
-  HeadwordFinder headwords(dict);
+  HeadwordFinder headwords(dict.size(),
+                           [&dict](size_t i) -> const std::string& { return dict.headword(i); });
   return writeStreamed(outPath, dict.sourceLanguage, dict.size(), dictdBaggage(dict, false),
                        options, error, [&](TitleWriter& writer, size_t i) {
                          const dictd::Entry e = dict.entry(i);

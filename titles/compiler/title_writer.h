@@ -47,6 +47,9 @@ struct WriteOptions {
   // title (its application_id says so): then it is replaced. Any other file
   // is never replaced.
   bool replaceTitle = false;
+  // Asked now and then by the streamed compilers (dictionary_title.h):
+  // true stops the writing, and nothing is left at the target.
+  std::function<bool()> cancelled = {};
 };
 
 // info.txt text from (key, value) pairs: "key=value" lines ended by CR LF.
