@@ -13,8 +13,13 @@
 
 #include "app/filename.h"
 #include "base/files.h"
+#include "formats/dictd/dictd.h"
+#include "formats/stardict/stardict.h"
 #include "library/library.h"
 #include "sqlite/sqlite.h"
+#include "supportlib/loader.h"
+#include "titles/compiler/dictd_title.h"
+#include "titles/compiler/stardict_title.h"
 #include "titles/engine/mvengine.h"
 #include "titles/mediaview.h"
 #include "userdict/format.h"
@@ -36,6 +41,61 @@ int typeByExtension(const std::string& path) {
   if (ext == "m14") return kDictTitle;
   if (ext == "mdb") return kDictUser;
   return 0;
+}
+
+bool endsWithNoCase(const std::string& s, std::string_view suffix) {
+  return s.size() >= suffix.size() && lower(s.substr(s.size() - suffix.size())) == suffix;
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int64_t fileSize(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+}
+
+// The dictd or StarDict dictionary that path belongs to: its index or
+// information file (path itself, or the one beside a data file chosen);
+// kOther when path belongs to neither.
+SourceFormat foreignFormat(const std::string& path, std::string& mainFile) {
+  mainFile = path;
+  if (endsWithNoCase(path, ".ifo")) return SourceFormat::kStarDict;
+  if (endsWithNoCase(path, ".index")) return SourceFormat::kDictd;
+  for (const std::string_view ext : {".dict.dz", ".dict", ".idx.gz", ".idx", ".syn"}) {
+    if (!endsWithNoCase(path, ext)) continue;
+    const std::string base = path.substr(0, path.size() - ext.size());
+    if (isRegularFile(base + ".ifo")) {
+      mainFile = base + ".ifo";
+      return SourceFormat::kStarDict;
+    }
+    if (ext.starts_with(".dict") && isRegularFile(base + ".index")) {
+      mainFile = base + ".index";
+      return SourceFormat::kDictd;
+    }
+  }
+  return SourceFormat::kOther;
+}
+
+// The data file beside a dictd index: NAME.dict, else NAME.dict.dz.
+std::string dictdDataFile(const std::string& index) {
+  const std::string base = index.substr(0, index.size() - 6);
+  for (const char* ext : {".dict", ".dict.dz", ".DICT", ".DICT.DZ"})
+    if (isRegularFile(base + ext)) return base + ext;
+  return base + ".dict";
+}
+
+// The files a compiled dictionary reads.
+std::vector<std::string> foreignFiles(const InstallCandidate& c) {
+  if (c.format == SourceFormat::kDictd) return {c.path, dictdDataFile(c.path)};
+  stardict::Files f;
+  std::string error;
+  if (!stardict::findFiles(c.path, f, error)) return {c.path};
+  std::vector<std::string> out = {f.ifo, f.idx, f.dict};
+  if (!f.syn.empty()) out.push_back(f.syn);
+  return out;
 }
 
 std::string systemError(int err) { return std::strerror(err); }
@@ -127,6 +187,40 @@ void inspectUserDict(InstallCandidate& c) {
     return;
   }
   c.info = toDictionaryInfo(std::move(a));
+}
+
+// Names and languages of a compiled dictionary as its title will show them.
+void foreignInfo(InstallCandidate& c, const std::string& name, const std::string& src,
+                 const std::string& dst) {
+  c.info.longNameLocal = c.info.mediumNameLocal = c.info.shortNameLocal = name;
+  c.info.longNameEnglish = c.info.mediumNameEnglish = c.info.shortNameEnglish = name;
+  c.info.langSrc = src;
+  c.info.langDest = dst;
+}
+
+void inspectForeign(InstallCandidate& c) {
+  std::string error;
+  if (c.format == SourceFormat::kDictd) {
+    dictd::Dictionary d;
+    if (!dictd::load(c.path, dictdDataFile(c.path), d, error)) {
+      c.problem = InstallProblem::kDamaged;
+      c.detail = error;
+      return;
+    }
+    auto it = d.info.find("short");
+    std::string name = it == d.info.end() ? d.name : it->second.substr(0, it->second.find('\n'));
+    foreignInfo(c, name, d.sourceLanguage, d.targetLanguage);
+    return;
+  }
+  stardict::Dictionary d;
+  if (!stardict::load(c.path, d, error)) {
+    c.problem = InstallProblem::kDamaged;
+    c.detail = error;
+    return;
+  }
+  auto it = d.info.find("bookname");
+  foreignInfo(c, it == d.info.end() || it->second.empty() ? d.name : it->second, d.sourceLanguage,
+              d.targetLanguage);
 }
 
 // Closes a descriptor when dropped.
@@ -236,13 +330,81 @@ InstallResult copyToTemporary(int in, int64_t size, const std::string& name,
   return result;
 }
 
+// Compiles the dictd or StarDict dictionary of c into target.
+InstallResult compileForeign(const InstallCandidate& c, const std::string& target,
+                             const InstallOptions& options) {
+  bool keepGoing = true;
+  titlec::WriteOptions w;
+  w.replaceTitle = options.replace;
+  w.progress = [&](size_t done, size_t total) {
+    if (options.progress && keepGoing)
+      keepGoing = options.progress(static_cast<int64_t>(done), static_cast<int64_t>(total));
+  };
+  w.cancelled = [&] { return !keepGoing; };
+  std::string error;
+  int rc = 1;
+  if (c.format == SourceFormat::kDictd) {
+    dictd::Dictionary d;
+    if (!dictd::load(c.path, dictdDataFile(c.path), d, error, {},
+                     {options.langSrc, options.langDest})) {
+      InstallResult r =
+          fail(InstallStatus::kRefused,
+               "Slovník " + c.sourceName + " je poškozený a nelze jej převést.", target);
+      r.problem = InstallProblem::kDamaged;
+      return r;
+    }
+    rc = compileDictdTitle(d, target, error, w);
+  } else {
+    stardict::Dictionary d;
+    if (!stardict::load(c.path, d, error)) {
+      InstallResult r =
+          fail(InstallStatus::kRefused,
+               "Slovník " + c.sourceName + " je poškozený a nelze jej převést.", target);
+      r.problem = InstallProblem::kDamaged;
+      return r;
+    }
+    if (!options.langSrc.empty()) d.sourceLanguage = dictd::languageFromUser(options.langSrc);
+    if (!options.langDest.empty()) d.targetLanguage = dictd::languageFromUser(options.langDest);
+    rc = compileStarDictTitle(d, target, error, w);
+  }
+  if (rc == 0) {
+    InstallResult ok;
+    ok.status = InstallStatus::kOk;
+    ok.target = target;
+    return ok;
+  }
+  if (!keepGoing) return fail(InstallStatus::kCancelled, "", target);
+  if (error.find("the disk is full") != std::string::npos)
+    return noSpace(c.fileName, installSpaceNeeded(c), freeDiskSpace(files::directoryOf(target)),
+                   target);
+  if (error.find("exists already") != std::string::npos)
+    return fail(InstallStatus::kExists, "Slovník " + c.fileName + " už ve složce slovníků je.",
+                target);
+  return fail(InstallStatus::kFailed, "Slovník " + c.sourceName + " nelze převést: " + error,
+              target);
+}
+
 }  // namespace
 
-InstallCandidate inspectDictionaryFile(const std::string& path) {
+InstallCandidate inspectDictionaryFile(const std::string& offered) {
   InstallCandidate c;
+  std::string path = offered;
+  const SourceFormat foreign = foreignFormat(offered, path);
   c.path = path;
-  c.fileName = getFileNameFromPath(path);
+  c.sourceName = getFileNameFromPath(path);
+  c.fileName = c.sourceName;
   c.dictType = typeByExtension(path);
+  if (foreign != SourceFormat::kOther) {
+    c.format = foreign;
+    c.dictType = kDictTitle;
+    const std::string base =
+        c.sourceName.substr(0, c.sourceName.size() - (foreign == SourceFormat::kDictd ? 6 : 4));
+    c.fileName = base + ".m14";
+  } else if (c.dictType == kDictTitle) {
+    c.format = SourceFormat::kTitle;
+  } else if (c.dictType == kDictUser) {
+    c.format = SourceFormat::kUserDict;
+  }
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
     c.problem = InstallProblem::kUnreadable;
@@ -260,35 +422,58 @@ InstallCandidate inspectDictionaryFile(const std::string& path) {
     c.detail = systemError(errno);
     return c;
   }
-  if (c.dictType == kDictTitle)
+  if (c.compiled()) {
+    c.size = 0;
+    for (const std::string& f : foreignFiles(c)) c.size += fileSize(f);
+    inspectForeign(c);
+  } else if (c.dictType == kDictTitle) {
     inspectTitle(c);
-  else if (c.dictType == kDictUser)
+  } else if (c.dictType == kDictUser) {
     inspectUserDict(c);
-  else
+  } else {
     c.problem = InstallProblem::kNotDictionary;
+  }
   return c;
 }
 
-std::vector<InstallCandidate> inspectDictionaryFolder(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = ::opendir(dir.c_str())) {
-    while (const dirent* e = ::readdir(d)) {
-      const std::string name = e->d_name;
-      if (name.empty() || name[0] == '.') continue;
-      const int type = typeByExtension(name);
-      if (type == 0 || (type == kDictUser && name[0] == '_')) continue;
-      names.push_back(name);
-    }
-    ::closedir(d);
-  }
-  std::sort(names.begin(), names.end());
-  std::vector<InstallCandidate> out;
-  for (const std::string& name : names) {
+namespace {
+
+// The dictionary files directly in dir (relative names); with titles and
+// user dictionaries too when own is set, and the subdirectories in subdirs.
+void listDictionaries(const std::string& dir, const std::string& prefix, bool own,
+                      std::vector<std::string>& names, std::vector<std::string>* subdirs) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.empty() || name[0] == '.') continue;
     const std::string path = joinPath(dir, name);
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    out.push_back(inspectDictionaryFile(path));
+    if (::stat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (subdirs) subdirs->push_back(name);
+      continue;
+    }
+    if (!S_ISREG(st.st_mode)) continue;
+    const int type = typeByExtension(name);
+    const bool foreign = endsWithNoCase(name, ".ifo") || endsWithNoCase(name, ".index");
+    if (foreign || (own && type != 0 && !(type == kDictUser && name[0] == '_')))
+      names.push_back(prefix + name);
   }
+  ::closedir(d);
+}
+
+}  // namespace
+
+std::vector<InstallCandidate> inspectDictionaryFolder(const std::string& dir) {
+  std::vector<std::string> names, subdirs;
+  listDictionaries(dir, "", true, names, &subdirs);
+  std::sort(subdirs.begin(), subdirs.end());
+  for (const std::string& sub : subdirs)
+    listDictionaries(joinPath(dir, sub), sub + "/", false, names, nullptr);
+  std::sort(names.begin(), names.end());
+  std::vector<InstallCandidate> out;
+  for (const std::string& name : names) out.push_back(inspectDictionaryFile(joinPath(dir, name)));
   return out;
 }
 
@@ -297,11 +482,11 @@ std::string installProblemText(const InstallCandidate& c) {
     case InstallProblem::kNone:
       return "";
     case InstallProblem::kNotDictionary:
-      return "Soubor " + c.fileName + " není slovník programu ORU.";
+      return "Soubor " + c.sourceName + " není slovník, který program ORU umí instalovat.";
     case InstallProblem::kDamaged:
-      return "Slovník " + c.fileName + " je poškozený a nelze jej instalovat.";
+      return "Slovník " + c.sourceName + " je poškozený a nelze jej instalovat.";
     case InstallProblem::kUnreadable:
-      return "Soubor " + c.fileName + " nelze přečíst" +
+      return "Soubor " + c.sourceName + " nelze přečíst" +
              (c.detail.empty() ? std::string(".") : ": " + c.detail);
     case InstallProblem::kReservedName:
       return "Soubor " + c.fileName +
@@ -315,9 +500,26 @@ std::string installProblemText(const InstallCandidate& c) {
 }
 
 int64_t freeDiskSpace(const std::string& dir) {
+  // The support library answers in whole mebibytes (-1 when its query
+  // fails). It is loaded by name as the program loads it; when it cannot be
+  // loaded (a build or an installation without it) the file system is asked
+  // directly with statvfs, which is what the library does itself.
+  const BridgeResult<int32_t> mib = vwbridge().MVRealizeIt(dir);
+  if (mib.ok()) return mib.value < 0 ? -1 : static_cast<int64_t>(mib.value) << 20;
   struct statvfs vfs {};
   if (::statvfs(dir.c_str(), &vfs) != 0) return -1;
   return static_cast<int64_t>(vfs.f_bavail) * static_cast<int64_t>(vfs.f_frsize);
+}
+
+int64_t installSpaceNeeded(const InstallCandidate& c) {
+  if (!c.compiled()) return c.size;
+  // Compressed files hold about a quarter of their text; the title keeps
+  // the text, its markup and the full-text index (about three times the
+  // text), and its temporary file is compacted beside it.
+  int64_t text = 0;
+  for (const std::string& f : foreignFiles(c))
+    text += endsWithNoCase(f, ".dz") || endsWithNoCase(f, ".gz") ? 4 * fileSize(f) : fileSize(f);
+  return 4 * text + (1 << 20);
 }
 
 InstallResult installDictionary(const std::string& source, const std::string& targetDir,
@@ -346,6 +548,11 @@ InstallResult installDictionary(const std::string& source, const std::string& ta
     if (!options.replace)
       return fail(InstallStatus::kExists, "Slovník " + c.fileName + " už ve složce slovníků je.",
                   target);
+    if (c.compiled() && !titlec::isTitleFile(target))
+      return fail(InstallStatus::kFailed,
+                  "Ve složce slovníků je soubor " + c.fileName +
+                      ", který není slovníkový titul; převedený slovník jej nenahradí.",
+                  target);
     if (::lstat(target.c_str(), &dst) == 0 && S_ISDIR(dst.st_mode))
       return fail(InstallStatus::kFailed, "Ve složce slovníků je složka jménem " + c.fileName + ".",
                   target);
@@ -362,10 +569,12 @@ InstallResult installDictionary(const std::string& source, const std::string& ta
                 "Složku slovníků " + targetDir + " nelze přečíst: " + systemError(errno), target);
   }
 
+  const int64_t needed = installSpaceNeeded(c);
   const int64_t available =
       options.freeSpace ? options.freeSpace(targetDir) : freeDiskSpace(targetDir);
-  if (available >= 0 && available < c.size + kInstallSpareBytes)
-    return noSpace(c.fileName, c.size, available, target);
+  if (available >= 0 && available < needed + kInstallSpareBytes)
+    return noSpace(c.fileName, needed, available, target);
+  if (c.compiled()) return compileForeign(c, target, options);
 
   const int raw = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (raw < 0)
