@@ -4,17 +4,23 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "app/filename.h"
+#include "formats/dictd/dictd.h"
+#include "lang/languages.h"
 #include "library/library.h"
 
 namespace oru::ui {
@@ -30,10 +36,79 @@ QString sizeText(int64_t bytes) {
          QStringLiteral(" MB");
 }
 
-QString kindText(int dictType) {
-  if (dictType == kDictTitle) return QStringLiteral("slovníkový titul");
-  if (dictType == kDictUser) return QStringLiteral("uživatelský slovník");
+QString kindText(const InstallCandidate& c) {
+  if (c.format == SourceFormat::kDictd) return QStringLiteral("slovník dictd (převede se)");
+  if (c.format == SourceFormat::kStarDict) return QStringLiteral("slovník StarDict (převede se)");
+  if (c.dictType == kDictTitle) return QStringLiteral("slovníkový titul");
+  if (c.dictType == kDictUser) return QStringLiteral("uživatelský slovník");
   return QString();
+}
+
+// A combo box of the language table's languages (Czech names, the
+// international name as data); the user may also type another language.
+QComboBox* languageBox(QWidget* parent, const char* name, const QString& accessible, bool source,
+                       const std::string& current) {
+  static const clsLanguages languages;
+  auto* box = new QComboBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setAccessibleName(accessible);
+  box->setEditable(true);
+  box->setInsertPolicy(QComboBox::NoInsert);
+  for (int i = 0; i < languages.Counter(); ++i)
+    box->addItem(q(source ? languages.NameSrc(i) : languages.NameDest(i)),
+                 q(languages.NameInternational(i)));
+  const int at = current.empty() ? -1 : box->findData(q(current));
+  if (at >= 0)
+    box->setCurrentIndex(at);
+  else
+    box->setEditText(q(current));
+  return box;
+}
+
+// The international name of what a language box holds: the table's entry
+// chosen, else the text typed (a code or a name).
+std::string languageOf(const QComboBox* box) {
+  const int at = box->findText(box->currentText());
+  if (at >= 0) return box->itemData(at).toString().toStdString();
+  return box->currentText().trimmed().toStdString();
+}
+
+// Asks for the languages of a dictionary that does not name them.
+bool askLanguages(QWidget* parent, const InstallCandidate& c, std::string& src, std::string& dest) {
+  QDialog d(parent);
+  d.setObjectName(QStringLiteral("frmInstallLanguages"));
+  d.setWindowTitle(QStringLiteral("Jazyky slovníku"));
+  d.setAccessibleName(QStringLiteral("Jazyky slovníku"));
+  d.setMinimumWidth(400);
+  auto* top = new QVBoxLayout(&d);
+  auto* text = new QLabel(QStringLiteral("Slovník %1 neuvádí, ze kterého jazyka do kterého "
+                                         "překládá. Vyberte jazyky nebo je napište.")
+                              .arg(q(c.sourceName)),
+                          &d);
+  text->setWordWrap(true);
+  text->setTextFormat(Qt::PlainText);
+  top->addWidget(text);
+  auto* form = new QFormLayout;
+  QComboBox* from = languageBox(&d, "cboLangSrc", QStringLiteral("Zdrojový jazyk"), true,
+                                c.info.langSrc.empty() ? "English" : c.info.langSrc);
+  QComboBox* to = languageBox(&d, "cboLangDest", QStringLiteral("Cílový jazyk"), false,
+                              c.info.langDest.empty() ? "Czech" : c.info.langDest);
+  form->addRow(QStringLiteral("Zdrojový jazyk:"), from);
+  form->addRow(QStringLiteral("Cílový jazyk:"), to);
+  top->addLayout(form);
+  auto* buttons = new QDialogButtonBox(&d);
+  QPushButton* ok = makeDictButton(&d, "cmdOK", QStringLiteral("OK"));
+  QPushButton* cancel = makeDictButton(&d, "cmdCancel", QStringLiteral("Storno"));
+  ok->setDefault(true);
+  buttons->addButton(ok, QDialogButtonBox::AcceptRole);
+  buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+  top->addWidget(buttons);
+  if (d.exec() != QDialog::Accepted) return false;
+  src = languageOf(from);
+  dest = languageOf(to);
+  return !src.empty() && !dest.empty();
 }
 
 // What the state column says about a file that cannot be installed.
@@ -68,16 +143,24 @@ frmInstall::frmInstall(clsLibrary& library, QWidget* parent)
   auto* top = new QVBoxLayout(this);
   top->addWidget(makeHeading(
       QStringLiteral("Instalace slovníků"),
-      QStringLiteral("Vyberte soubory slovníků (*.m14, *.mdb), například z CD, nebo složku, ve "
-                     "které leží. Zaškrtnuté slovníky se po stisku tlačítka 'Instalovat' "
-                     "zkopírují do místní složky slovníků.")));
+      QStringLiteral("Vyberte soubory slovníků (*.m14, *.mdb, slovníky dictd *.index a StarDict "
+                     "*.ifo), například z CD, nebo složku, ve které leží. Zaškrtnuté slovníky se "
+                     "po stisku tlačítka 'Instalovat' zkopírují, případně převedou, do místní "
+                     "složky slovníků.")));
 
   auto* adders = new QHBoxLayout;
   cmdAddFiles_ = makeButton(this, "cmdAddFiles", QStringLiteral("Přidat soubory…"));
   cmdAddFolder_ = makeButton(this, "cmdAddFolder", QStringLiteral("Přidat složku…"));
   adders->addWidget(cmdAddFiles_);
   adders->addWidget(cmdAddFolder_);
-  adders->addStretch(1);
+  // A path typed or pasted (Enter adds it), for a user who has it at hand.
+  txtPath_ = new QLineEdit(this);
+  txtPath_->setObjectName(QStringLiteral("txtPath"));
+  txtPath_->setAccessibleName(QStringLiteral("Cesta k souboru nebo složce"));
+  txtPath_->setPlaceholderText(QStringLiteral("nebo napište cestu k souboru či složce"));
+  cmdAddPath_ = makeDictButton(this, "cmdAddPath", QStringLiteral("Přidat"));
+  adders->addWidget(txtPath_, 1);
+  adders->addWidget(cmdAddPath_);
   top->addLayout(adders);
 
   lvFiles_ = new QTreeWidget(this);
@@ -93,9 +176,9 @@ frmInstall::frmInstall(clsLibrary& library, QWidget* parent)
   lvFiles_->setAllColumnsShowFocus(true);
   lvFiles_->header()->setStretchLastSection(true);
   lvFiles_->setColumnWidth(kFile, 130);
-  lvFiles_->setColumnWidth(kName, 230);
+  lvFiles_->setColumnWidth(kName, 190);
   lvFiles_->setColumnWidth(kLanguages, 150);
-  lvFiles_->setColumnWidth(kKind, 140);
+  lvFiles_->setColumnWidth(kKind, 205);
   lvFiles_->setColumnWidth(kSize, 75);
   lvFiles_->setMinimumHeight(180);
   top->addWidget(lvFiles_, 1);
@@ -136,13 +219,21 @@ frmInstall::frmInstall(clsLibrary& library, QWidget* parent)
 
   connect(cmdAddFiles_, &QPushButton::clicked, this, [this] { addFilesClicked(); });
   connect(cmdAddFolder_, &QPushButton::clicked, this, [this] { addFolderClicked(); });
+  const auto addTyped = [this] {
+    const QString path = txtPath_->text().trimmed();
+    if (path.isEmpty()) return;
+    addPaths({path});
+    txtPath_->clear();
+  };
+  connect(cmdAddPath_, &QPushButton::clicked, this, addTyped);
+  connect(txtPath_, &QLineEdit::returnPressed, this, addTyped);
   connect(cmdInstall_, &QPushButton::clicked, this, [this] { install(); });
   connect(cmdCancel_, &QPushButton::clicked, this, [this] { reject(); });
   connect(cmdHelp_, &QPushButton::clicked, this, [this] { showHelp(); });
   connect(lvFiles_, &QTreeWidget::itemChanged, this, [this] { updateButtons(); });
 
   updateButtons();
-  resize(860, 420);
+  resize(900, 420);
 }
 
 QString frmInstall::localPath() const { return q(library_.getLocalPath()); }
@@ -163,7 +254,8 @@ void frmInstall::addPaths(const QStringList& paths) {
   QApplication::restoreOverrideCursor();
   updateButtons();
   if (!emptyFolders.isEmpty())
-    showNote(QStringLiteral("Ve složce %1 nejsou žádné slovníky (soubory *.m14 a *.mdb).")
+    showNote(QStringLiteral("Ve složce %1 nejsou žádné slovníky (soubory *.m14, *.mdb, *.index "
+                            "a *.ifo).")
                  .arg(emptyFolders.join(QStringLiteral(", "))));
 }
 
@@ -171,15 +263,17 @@ void frmInstall::addCandidate(InstallCandidate c) {
   for (const InstallCandidate& have : candidates_)
     if (have.path == c.path) return;
   auto* item = new QTreeWidgetItem(lvFiles_);
-  item->setText(kFile, q(c.fileName));
+  item->setText(kFile, q(c.sourceName));
   item->setToolTip(kFile, q(c.path));
-  item->setText(kKind, kindText(c.dictType));
+  item->setText(kKind, kindText(c));
   item->setText(kSize, sizeText(c.size));
   item->setTextAlignment(kSize, Qt::AlignRight | Qt::AlignVCenter);
   if (c.usable()) {
     item->setText(kName,
                   q(c.info.longNameLocal.empty() ? c.info.mediumNameLocal : c.info.longNameLocal));
-    item->setText(kLanguages, czechLanguageDirection(c.info.langSrc, c.info.langDest));
+    item->setText(kLanguages, c.needsLanguages()
+                                  ? QStringLiteral("neuvedeno")
+                                  : czechLanguageDirection(c.info.langSrc, c.info.langDest));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(kFile, Qt::Checked);
   } else {
@@ -196,7 +290,8 @@ void frmInstall::addCandidate(InstallCandidate c) {
 void frmInstall::addFilesClicked() {
   const QStringList files = QFileDialog::getOpenFileNames(
       this, QStringLiteral("Soubory slovníků"), QString(),
-      QStringLiteral("Slovníky (*.m14 *.M14 *.mdb *.MDB);;Všechny soubory (*)"));
+      QStringLiteral(
+          "Slovníky (*.m14 *.M14 *.mdb *.MDB *.index *.ifo *.IFO);;Všechny soubory (*)"));
   if (!files.isEmpty()) addPaths(files);
 }
 
@@ -219,6 +314,8 @@ void frmInstall::setCopying(bool on) {
   lvFiles_->setEnabled(!on);
   cmdAddFiles_->setEnabled(!on);
   cmdAddFolder_->setEnabled(!on);
+  txtPath_->setEnabled(!on);
+  cmdAddPath_->setEnabled(!on);
   lblProgress_->setVisible(on);
   prgCopy_->setVisible(on);
   prgCopy_->setValue(0);
@@ -241,6 +338,7 @@ bool frmInstall::install() {
   struct Step {
     int row;
     bool replace;
+    std::string langSrc, langDest;  // chosen for a dictionary that does not name them
   };
   std::vector<Step> plan;
   int added = 0;
@@ -268,8 +366,21 @@ bool frmInstall::install() {
     } else {
       ++added;
     }
-    plan.push_back({r, replace});
-    bytes += c.size;
+    Step step{r, replace, {}, {}};
+    if (c.needsLanguages()) {
+      const bool chosen = chooseLanguages_ ? chooseLanguages_(c, step.langSrc, step.langDest)
+                                           : askLanguages(this, c, step.langSrc, step.langDest);
+      if (!chosen) {
+        markRow(r, QStringLiteral("bez jazyků"), false);
+        if (!replace) --added;
+        continue;
+      }
+      lvFiles_->topLevelItem(r)->setText(
+          kLanguages, czechLanguageDirection(dictd::languageFromUser(step.langSrc),
+                                             dictd::languageFromUser(step.langDest)));
+    }
+    plan.push_back(step);
+    bytes += installSpaceNeeded(c);
   }
   updateButtons();
   if (plan.empty()) return false;
@@ -284,6 +395,7 @@ bool frmInstall::install() {
     return false;
   }
   const int64_t needed = bytes + kInstallSpareBytes * static_cast<int64_t>(plan.size());
+  // The free space as the support library (MVRealizeIt) reports it.
   const int64_t available = freeDiskSpace(dir);
   if (available >= 0 && available < needed) {
     showError(QStringLiteral("Na disku není dost místa: vybrané slovníky potřebují %1, volných "
@@ -304,23 +416,33 @@ bool frmInstall::install() {
   QStringList failures;
   bool cancelled = false;
   size_t installedNow = 0;
-  int64_t before = 0;
   for (size_t n = 0; n < plan.size() && !cancelled; ++n) {
     const int row = plan[n].row;
     const InstallCandidate& c = candidates_[static_cast<size_t>(row)];
-    lblProgress_->setText(
-        QStringLiteral("Kopíruje se %1 (%2 z %3)…").arg(q(c.fileName)).arg(n + 1).arg(plan.size()));
-    markRow(row, QStringLiteral("kopíruje se"), false);
+    lblProgress_->setText((c.compiled() ? QStringLiteral("Převádí se %1 (%2 z %3)…")
+                                        : QStringLiteral("Kopíruje se %1 (%2 z %3)…"))
+                              .arg(q(c.sourceName))
+                              .arg(n + 1)
+                              .arg(plan.size()));
+    markRow(row, c.compiled() ? QStringLiteral("převádí se") : QStringLiteral("kopíruje se"),
+            false);
+    prgCopy_->setValue(static_cast<int>(n * 1000 / plan.size()));
+    QCoreApplication::processEvents();
     InstallOptions options;
     options.replace = plan[n].replace;
-    options.progress = [&](int64_t copied, int64_t) {
-      prgCopy_->setValue(static_cast<int>((before + copied) * 1000 / std::max<int64_t>(bytes, 1)));
-      if (progressHook_) progressHook_(copied, bytes);
+    options.langSrc = plan[n].langSrc;
+    options.langDest = plan[n].langDest;
+    options.progress = [&](int64_t done, int64_t total) {
+      // Each dictionary has an equal share of the bar.
+      const double part =
+          static_cast<double>(done) / static_cast<double>(std::max<int64_t>(total, 1));
+      prgCopy_->setValue(static_cast<int>((static_cast<double>(n) + part) * 1000.0 /
+                                          static_cast<double>(plan.size())));
+      if (progressHook_) progressHook_(done, total);
       QCoreApplication::processEvents();
       return !cancelRequested_;
     };
     const InstallResult r = installDictionary(c.path, dir, options);
-    before += c.size;
     switch (r.status) {
       case InstallStatus::kOk:
         installedFiles_.push_back(c.fileName);

@@ -1,11 +1,14 @@
 // frmInstall: installing dictionaries ("Instalace slovníků"). The user adds
-// dictionary files (titles .m14, user dictionaries .mdb) or whole folders,
-// e.g. from a CD; each shows its name, language direction, kind and size as
-// read from the file, a damaged or foreign file shown as such and not
-// choosable. "Instalovat" copies the ticked ones into the local dictionary
-// directory (library/install.h: whole or not at all, free space checked
-// first), asking "Nahradit?" for a name that exists, with a progress bar and
-// "Storno" to stop a copy. The caller rescans the catalogue afterwards.
+// dictionary files (titles .m14, user dictionaries .mdb, dictd .index and
+// StarDict .ifo dictionaries) or whole folders, e.g. from a CD; each shows
+// its name, language direction, kind and size as read from the file, a
+// damaged or foreign file shown as such and not choosable. "Instalovat"
+// copies the ticked titles and user dictionaries and compiles the dictd and
+// StarDict ones into titles in the local dictionary directory
+// (library/install.h: whole or not at all, free space checked first through
+// the support library), asking "Nahradit?" for a name that exists and the
+// languages of a dictionary that does not name them, with a progress bar and
+// "Storno" to stop. The caller rescans the catalogue afterwards.
 #pragma once
 
 #include <QStringList>
@@ -16,6 +19,7 @@
 #include "library/install.h"
 
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
@@ -62,6 +66,14 @@ class frmInstall : public DialogFrame {
     progressHook_ = std::move(hook);
   }
 
+  // Asks for the languages of candidate c, which does not name them;
+  // international names (or codes) in src and dest; false when the user
+  // declined. Default: a small dialog with the languages of the language
+  // table.
+  using LanguageChooser =
+      std::function<bool(const InstallCandidate& c, std::string& src, std::string& dest)>;
+  void setLanguageChooser(LanguageChooser chooser) { chooseLanguages_ = std::move(chooser); }
+
   QTreeWidget* list() const { return lvFiles_; }
   const std::vector<InstallCandidate>& candidates() const { return candidates_; }
 
@@ -88,6 +100,7 @@ class frmInstall : public DialogFrame {
   bool copying_ = false;
   bool cancelRequested_ = false;
   std::function<void(int64_t, int64_t)> progressHook_;
+  LanguageChooser chooseLanguages_;
 
   QTreeWidget* lvFiles_ = nullptr;
   QLabel* lblTarget_ = nullptr;
@@ -95,6 +108,8 @@ class frmInstall : public DialogFrame {
   QProgressBar* prgCopy_ = nullptr;
   QPushButton* cmdAddFiles_ = nullptr;
   QPushButton* cmdAddFolder_ = nullptr;
+  QLineEdit* txtPath_ = nullptr;
+  QPushButton* cmdAddPath_ = nullptr;
   QPushButton* cmdInstall_ = nullptr;
 };
 

@@ -2,13 +2,18 @@
 // into the local dictionary directory.
 #include "dialogs/frm_install.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
 
 #include "dialogs/tests/dict_dialogs_fixture.h"
+#include "testsupport/stardict_fixture.h"
 
 namespace oru::testing {
 namespace {
@@ -169,6 +174,120 @@ TEST_F(InstallDialogTest, CancelDuringCopyLeavesNothingAndStaysOpen) {
   // Now "Storno" closes.
   QTest::mouseClick(d->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
   EXPECT_FALSE(d->isVisible());
+}
+
+// A CD with a dictd dictionary that does not name its languages and a
+// StarDict dictionary that does (in a folder of its own).
+void makeForeignCd(const fs::path& cd, int entries = 3) {
+  DictdFixture d;
+  for (int i = 0; i < entries; ++i)
+    d.entries.push_back({"word" + std::to_string(100000 + i), "slovo " + std::to_string(i)});
+  d.write((cd / "tajemny").string());
+  fs::create_directories(cd / "zoo");
+  StarDictFixture f;
+  f.bookname = "Zoo";
+  f.extraInfo = {{"lang", "en-cs"}};
+  f.add("cat", StarDictFixture::field('h', "<b>kočka</b>"));
+  f.synonyms = {{"kitty", 0}};
+  f.write((cd / "zoo" / "zoo").string());
+}
+
+TEST_F(InstallDialogTest, CompilesForeignDictionariesAskingForMissingLanguages) {
+  makeForeignCd(cd_);
+  auto d = dialog();
+  d->show();
+  d->addPaths({QString::fromStdString(cd_.string())});
+  ASSERT_EQ(d->list()->topLevelItemCount(), 2);
+  EXPECT_EQ(row(*d, 0), (std::vector<std::string>{"tajemny.index", "tajemny", "neuvedeno",
+                                                  "slovník dictd (převede se)", ""}));
+  EXPECT_EQ(row(*d, 1), (std::vector<std::string>{"zoo.ifo", "Zoo", "Anglicko/Český",
+                                                  "slovník StarDict (převede se)", ""}));
+  screenshot(*d, "frmInstall_foreign");
+  std::vector<std::string> asked;
+  d->setLanguageChooser([&](const InstallCandidate& c, std::string& src, std::string& dest) {
+    asked.push_back(c.sourceName);
+    src = "de";
+    dest = "Czech";
+    return true;
+  });
+  QTest::mouseClick(d->findChild<QPushButton*>("cmdInstall"), Qt::LeftButton);
+  EXPECT_TRUE(boxes_.empty()) << boxes_[0].text;
+  EXPECT_EQ(asked, (std::vector<std::string>{"tajemny.index"}));
+  EXPECT_EQ(d->installedFiles(), (std::vector<std::string>{"tajemny.m14", "zoo.m14"}));
+  EXPECT_EQ(d->result(), QDialog::Accepted);
+  library_->Rescan(1);
+  const int t = library_->getIndex("tajemny.m14");
+  ASSERT_GE(t, 0);
+  EXPECT_EQ(library_->GetLangSrc(t), "German");
+  ASSERT_GE(library_->getIndex("zoo.m14"), 0);
+}
+
+TEST_F(InstallDialogTest, DecliningTheLanguagesInstallsNothingOfThatDictionary) {
+  makeForeignCd(cd_);
+  auto d = dialog();
+  // A path typed into the dialog's field is added with Enter.
+  auto* field = d->findChild<QLineEdit*>("txtPath");
+  ASSERT_NE(field, nullptr);
+  QTest::keyClicks(field, QString::fromStdString(cd("tajemny.index")));
+  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_EQ(d->list()->topLevelItemCount(), 1);
+  EXPECT_TRUE(field->text().isEmpty());
+  d->setLanguageChooser([](const InstallCandidate&, std::string&, std::string&) { return false; });
+  EXPECT_FALSE(d->install());
+  EXPECT_EQ(d->list()->topLevelItem(0)->text(5).toStdString(), "bez jazyků");
+  EXPECT_FALSE(fs::exists(book("tajemny.m14")));
+}
+
+// The language question itself: the language table's languages, or a
+// language typed in.
+TEST_F(InstallDialogTest, LanguageQuestionOffersTheLanguageTable) {
+  makeForeignCd(cd_);
+  auto d = dialog();
+  d->addPaths({QString::fromStdString(cd("tajemny.index"))});
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* q = QApplication::activeModalWidget();
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->objectName().toStdString(), "frmInstallLanguages");
+    auto* src = q->findChild<QComboBox*>("cboLangSrc");
+    auto* dest = q->findChild<QComboBox*>("cboLangDest");
+    ASSERT_TRUE(src && dest);
+    EXPECT_EQ(src->count(), 4);
+    EXPECT_EQ(src->currentText().toStdString(), "Anglicko");
+    EXPECT_EQ(dest->currentText().toStdString(), "Český");
+    src->setCurrentIndex(src->findText(QStringLiteral("Německo")));
+    dest->setEditText(QStringLiteral("fr"));
+    screenshot(*q, "frmInstallLanguages");
+    seen = true;
+    q->findChild<QPushButton*>("cmdOK")->click();
+  });
+  EXPECT_TRUE(d->install());
+  EXPECT_TRUE(seen);
+  library_->Rescan(1);
+  const int t = library_->getIndex("tajemny.m14");
+  ASSERT_GE(t, 0);
+  EXPECT_EQ(library_->GetLangSrc(t), "German");
+  EXPECT_EQ(library_->GetLangDest(t), "French");
+}
+
+TEST_F(InstallDialogTest, StornoStopsACompile) {
+  makeForeignCd(cd_, 9000);
+  const std::vector<std::string> before = booksListing();
+  auto d = dialog();
+  d->show();
+  d->addPaths({QString::fromStdString(cd("tajemny.index"))});
+  d->setLanguageChooser([](const InstallCandidate&, std::string& src, std::string& dest) {
+    src = "English";
+    dest = "Czech";
+    return true;
+  });
+  d->setProgressHook([&](int64_t done, int64_t) {
+    if (done > 0) QTest::mouseClick(d->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+  });
+  EXPECT_FALSE(d->install());
+  EXPECT_EQ(booksListing(), before);
+  EXPECT_EQ(d->list()->topLevelItem(0)->text(5).toStdString(), "přerušeno");
+  EXPECT_TRUE(d->isVisible());
 }
 
 TEST_F(InstallDialogTest, NothingTickedInstallsNothing) {
