@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -226,13 +227,16 @@ frmInstall::frmInstall(clsLibrary& library, QWidget* parent)
     txtPath_->clear();
   };
   connect(cmdAddPath_, &QPushButton::clicked, this, addTyped);
-  connect(txtPath_, &QLineEdit::returnPressed, this, addTyped);
+  // Enter in the path field adds the path and does not also start the
+  // installation through the default button.
+  txtPath_->installEventFilter(this);
   connect(cmdInstall_, &QPushButton::clicked, this, [this] { install(); });
   connect(cmdCancel_, &QPushButton::clicked, this, [this] { reject(); });
   connect(cmdHelp_, &QPushButton::clicked, this, [this] { showHelp(); });
   connect(lvFiles_, &QTreeWidget::itemChanged, this, [this] { updateButtons(); });
 
   updateButtons();
+  txtPath_->setFocus();  // a path can be typed at once
   resize(900, 420);
 }
 
@@ -468,6 +472,17 @@ bool frmInstall::install() {
   if (!failures.isEmpty()) showError(failures.join(QLatin1Char('\n')));
   if (!cancelled && failures.isEmpty() && installedNow > 0) accept();
   return installedNow > 0;
+}
+
+bool frmInstall::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txtPath_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      cmdAddPath_->click();
+      return true;
+    }
+  }
+  return DictDialog::eventFilter(watched, event);
 }
 
 void frmInstall::reject() {

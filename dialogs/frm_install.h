@@ -82,6 +82,7 @@ class frmInstall : public DialogFrame {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void addCandidate(InstallCandidate c);
