@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const unsigned char c : e.headword)
       if (c < 0x20 || c == 0x7F) std::abort();
     for (const auto& fields : e.definitions)
-      (void)oru::markupToRtf(oru::titlec::starDictEntryMarkup(fields, lookup), "{\\colortbl;}",
-                             "");
+      (void)oru::markupToRtf(oru::titlec::starDictEntryMarkup(fields, lookup), "{\\colortbl;}", "");
   }
   for (const auto& [w, head] : d.synonyms())
     if (head >= d.size() || w.empty()) std::abort();
