@@ -171,9 +171,12 @@ class Converter {
         continue;
       }
       if (c == '&') {
-        const size_t semi = s.find(';', i + 1);
+        // An entity is short: look no further for its ';' (a text of many
+        // '&' would otherwise be searched to its end for each of them).
+        const size_t near = s.substr(i + 1, 10).find(';');
+        const size_t semi = near == s.npos ? s.npos : i + 1 + near;
         char32_t ch = 0;
-        if (semi != s.npos && semi - i <= 10 && entity(s.substr(i + 1, semi - i - 1), ch)) {
+        if (semi != s.npos && entity(s.substr(i + 1, semi - i - 1), ch)) {
           std::string one;
           utf8::append(one, ch);
           text(one);
