@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "richtext/markup.h"
+#include "richtext/rtf.h"
 
 namespace oru {
 namespace {
@@ -98,9 +99,19 @@ TEST(Markup, ColoursJoinThePrefixColourTable) {
   // A prefix without a colour table: colours show blue.
   EXPECT_EQ(markupToRtf("<color ff0000>a", "PRE", "SUF"),
             "PRE" + kOpen + "\\plain\\lang1024\\f4\\fs20\\cf1\\b aSUF");
-  // The text read back carries the colour and the underline.
-  const std::string read = markupToRtf("<u>x</u><color 00ff00>y", getRTFPrefix(), getRTFSuffix());
-  EXPECT_NE(read.find("\\red0\\green255\\blue0;}"), std::string::npos);
+  // Read back, the text carries the underline and the colour.
+  rtf::Document doc;
+  ASSERT_TRUE(rtf::read(
+      markupToRtf("<u>x</u><color 00ff00>y</color>z", getRTFPrefix(), getRTFSuffix()), doc));
+  ASSERT_EQ(doc.paragraphs.size(), 1u);
+  const std::vector<rtf::Run>& runs = doc.paragraphs[0].runs;
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_TRUE(runs[0].format.underline);
+  EXPECT_FALSE(runs[1].format.underline);
+  ASSERT_TRUE(runs[1].format.color.has_value());
+  EXPECT_EQ(runs[1].format.color->green, 255u);
+  EXPECT_EQ(runs[1].format.color->red, 0u);
+  EXPECT_FALSE(runs[2].format.color.has_value() && runs[2].format.color->green == 255);
 }
 
 TEST(Markup, NoLengthLimit) {
