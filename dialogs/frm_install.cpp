@@ -98,8 +98,8 @@ bool askLanguages(QWidget* parent, const InstallCandidate& c, std::string& src, 
   form->addRow(QStringLiteral("Cílový jazyk:"), to);
   top->addLayout(form);
   auto* buttons = new QDialogButtonBox(&d);
-  QPushButton* ok = makeDictButton(&d, "cmdOK", QStringLiteral("OK"));
-  QPushButton* cancel = makeDictButton(&d, "cmdCancel", QStringLiteral("Storno"));
+  QPushButton* ok = makeButton(&d, "cmdOK", QStringLiteral("OK"));
+  QPushButton* cancel = makeButton(&d, "cmdCancel", QStringLiteral("Storno"));
   ok->setDefault(true);
   buttons->addButton(ok, QDialogButtonBox::AcceptRole);
   buttons->addButton(cancel, QDialogButtonBox::RejectRole);
@@ -159,7 +159,7 @@ frmInstall::frmInstall(clsLibrary& library, QWidget* parent)
   txtPath_->setObjectName(QStringLiteral("txtPath"));
   txtPath_->setAccessibleName(QStringLiteral("Cesta k souboru nebo složce"));
   txtPath_->setPlaceholderText(QStringLiteral("nebo napište cestu k souboru či složce"));
-  cmdAddPath_ = makeDictButton(this, "cmdAddPath", QStringLiteral("Přidat"));
+  cmdAddPath_ = makeButton(this, "cmdAddPath", QStringLiteral("Přidat"));
   adders->addWidget(txtPath_, 1);
   adders->addWidget(cmdAddPath_);
   top->addLayout(adders);
@@ -482,7 +482,7 @@ bool frmInstall::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  return DictDialog::eventFilter(watched, event);
+  return DialogFrame::eventFilter(watched, event);
 }
 
 void frmInstall::reject() {
