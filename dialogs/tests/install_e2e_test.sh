@@ -63,8 +63,7 @@ sleep 1
 stop
 [ "$(value 'Status' lastDict)" = '"freedict-deu-ces.m14"' ] ||
   fail "the installed dictionary was not the one shown: $(value 'Status' lastDict)"
-# Entries in order Apfel, Haus, Hund, Katze: Hund is entry 2. (value hands
-# the section to awk -v, which reads "\f" as an escape: backslashes doubled.)
-position=$(value 'Dictionaries\\freedict-deu-ces.m14\\Position' topicNo)
+# Entries in order Apfel, Haus, Hund, Katze: Hund is entry 2.
+position=$(value 'Dictionaries\freedict-deu-ces.m14\Position' topicNo)
 [ "$position" = "dword:00000002" ] || fail "the word looked up was not Hund: '$position'"
 echo "install e2e test passed"

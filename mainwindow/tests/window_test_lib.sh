@@ -35,8 +35,11 @@ build_title() {
 }
 
 # The value NAME of the settings section whose header ends with SECTION.
+# The names go through the environment: awk -v would read "\f" in
+# 'Dictionaries\fr.m14' as an escape.
 value() {
-  awk -v sect="$1]" -v name="\"$2\"" '
+  sect="$1]" name="\"$2\"" awk '
+    BEGIN { sect = ENVIRON["sect"]; name = ENVIRON["name"] }
     /^\[/ { inside = (length($0) >= length(sect) && substr($0, length($0) - length(sect) + 1) == sect) }
     inside && index($0, name "=") == 1 { print substr($0, length(name) + 2) }' "$settings"
 }
