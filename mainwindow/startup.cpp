@@ -1,8 +1,11 @@
 #include "mainwindow/startup.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTranslator>
 
 #include "app/settings.h"
 #include "app/settings_catalog.h"
@@ -17,6 +20,13 @@ namespace oru::ui {
 
 namespace s = oru::settings;
 
+bool installQtCzech(QTranslator& translator) {
+  if (!translator.load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return false;
+  return QCoreApplication::installTranslator(&translator);
+}
+
 int Main(int argc, char** argv) {
   // 1. Another running copy: end at once, without a word.
   const InstanceLock instance;
@@ -30,6 +40,11 @@ int Main(int argc, char** argv) {
   // visible window closes (it may live hidden, or the help window may close
   // last).
   QApplication::setQuitOnLastWindowClosed(false);
+  // Qt's own dialogs and buttons (file and print choosers) speak Czech as
+  // the rest of the program does, whatever the desktop's language; without
+  // Qt's translations installed they stay English.
+  QTranslator qtCzech;
+  installQtCzech(qtCzech);
 
   // The end of the session (SIGTERM) ends the program as closing the window
   // does; a request that comes while the window is loading is carried out

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 PACKAGES="build-essential cmake pkg-config clang-14 libclang-rt-14-dev \
 libsqlite3-dev sqlite3 libicu-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev \
 dict-freedict-eng-ces dictd dict unrtf clang-format \
-qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth xdotool xclip imagemagick at-spi2-core \
+qt6-base-dev qt6-svg-dev qt6-translations-l10n libgl-dev xvfb xauth xdotool xclip imagemagick at-spi2-core \
 python3-pyatspi dbus-x11 poppler-utils \
 dpkg-dev lintian appstream desktop-file-utils"
 

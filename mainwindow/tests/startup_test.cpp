@@ -1,13 +1,18 @@
 // Start-up pieces that run inside a test process: the single-instance lock
 // and the splash window's hand-over at the end of the main window's load.
+#include "mainwindow/startup.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QPushButton>
 #include <QSysInfo>
+#include <QTranslator>
 
 #include "mainwindow/single_instance.h"
 #include "mainwindow/splash.h"
@@ -15,6 +20,17 @@
 
 namespace oru::ui::testing {
 namespace {
+
+// Qt's standard buttons, as its file and print dialogs show them, read Czech.
+TEST(QtCzech, StandardButtonsReadCzech) {
+  QTranslator translator;
+  ASSERT_TRUE(installQtCzech(translator)) << "Qt's Czech translations (qt6-translations-l10n)";
+  QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No);
+  EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), "Zrušit");
+  EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text().remove(QLatin1Char('&')), "Ano");
+  EXPECT_EQ(box.button(QDialogButtonBox::No)->text().remove(QLatin1Char('&')), "Ne");
+  QCoreApplication::removeTranslator(&translator);
+}
 
 TEST(InstanceLock, ASecondCopyIsRefusedAndAStaleLockRecovered) {
   oru::testing::DataRoot root;
