@@ -6,14 +6,6 @@
 # up in the new dictionary. The look-up is read back from the settings the
 # program stores when it ends (the dictionary shown and its entry number).
 # Usage: install_e2e_test.sh PATH-TO-oru6 PATH-TO-oru6-tool
-set -eu
-oru6=$1
-tool=$2
-
-if [ -z "${ORU_E2E_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" env ORU_E2E_DISPLAY=1 sh "$0" "$@"
-fi
-
 . "$(dirname "$0")/../../mainwindow/tests/window_test_lib.sh"
 . "$(dirname "$0")/../../tools/tests/dictd_fixture.sh"
 

@@ -4,13 +4,7 @@
 # index and the entry view are found by their Czech names, and the entry view
 # reads the entry of the typed word.
 # Usage: accessibility_test.sh PATH-TO-oru6 PATH-TO-oru6-tool
-set -eu
-oru6=$1
-tool=$2
-if [ -z "${ORU_A11Y_SESSION:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" \
-    dbus-run-session -- env ORU_A11Y_SESSION=1 sh "$0" "$@"
-fi
+ORU_DBUS_SESSION=1
 . "$(dirname "$0")/window_test_lib.sh"
 build_title words <<'SRC'
 apple jablko

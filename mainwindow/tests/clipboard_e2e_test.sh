@@ -6,13 +6,6 @@
 # it for the next start (on top again), and background mode on a desktop
 # without a notification area starts minimized and loses nothing.
 # Usage: clipboard_e2e_test.sh PATH-TO-oru6 PATH-TO-oru6-tool
-set -eu
-oru6=$1
-tool=$2
-
-if [ -z "${ORU_E2E_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" env ORU_E2E_DISPLAY=1 sh "$0" "$@"
-fi
 # No session bus: no StatusNotifier host either, so there is no tray.
 unset DBUS_SESSION_BUS_ADDRESS
 

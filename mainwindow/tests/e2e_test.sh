@@ -4,14 +4,6 @@
 # ends at once with exit code 0, SIGTERM stores the state as closing does, a
 # crashed copy's lock is taken over, and a language other than CZ is refused.
 # Usage: e2e_test.sh PATH-TO-oru6 PATH-TO-oru6-tool
-set -eu
-oru6=$1
-tool=$2
-
-if [ -z "${ORU_E2E_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" env ORU_E2E_DISPLAY=1 sh "$0" "$@"
-fi
-
 . "$(dirname "$0")/window_test_lib.sh"
 
 # A small English title: keywords in order apple, banana, cherry, horse,

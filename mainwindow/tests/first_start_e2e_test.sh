@@ -4,14 +4,6 @@
 # the help window, SIGTERM with the help window open ends the program
 # cleanly, and once a dictionary is there the next start opens on it.
 # Usage: first_start_e2e_test.sh PATH-TO-oru6 PATH-TO-oru6-tool
-set -eu
-oru6=$1
-tool=$2
-
-if [ -z "${ORU_E2E_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" env ORU_E2E_DISPLAY=1 sh "$0" "$@"
-fi
-
 . "$(dirname "$0")/window_test_lib.sh"
 
 help_shown() {

@@ -5,14 +5,6 @@
 # accepted with its proposed file name: the PDF holds exactly the two marked
 # bodies in keyword order, and the clipboard still holds what it held.
 # Usage: memo_e2e_test.sh PATH-TO-oru6 PATH-TO-oru6-tool
-set -eu
-oru6=$1
-tool=$2
-
-if [ -z "${ORU_E2E_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" env ORU_E2E_DISPLAY=1 sh "$0" "$@"
-fi
-
 . "$(dirname "$0")/../../../mainwindow/tests/window_test_lib.sh"
 # The PDF file dialog proposes Zoruvur.pdf in the home directory.
 export HOME="$work/home"
