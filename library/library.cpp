@@ -16,7 +16,9 @@
 #include "lang/utf8.h"
 #include "library/library_settings.h"
 #include "memo/memo_store.h"
+#include "richtext/entry_rtf.h"
 #include "richtext/markup_rtf.h"
+#include "richtext/rtf.h"
 #include "titles/engine/mvengine.h"
 #include "titles/mediaview.h"
 #include "titles/title_display.h"
@@ -862,9 +864,21 @@ clsUserDict* clsLibrary::currentUser() {
   return e && e->dictType == kDictUser ? e->userDict.get() : nullptr;
 }
 
+namespace {
+
+// An entry body stored as RTF must read back as RTF, or it would show as
+// nothing.
+bool readsAsRtf(const std::string& body) {
+  rtf::Document d;
+  return rtf::read(body, d);
+}
+
+}  // namespace
+
 int clsLibrary::userUpdate(int32_t id, const std::string& keyword, const std::string& body) {
   clsUserDict* u = currentUser();
   if (!u) return 1;
+  if (!readsAsRtf(body)) return kUserDictNotRtf;
   if (!currentUserFileUnchanged()) return kUserDictNotOpen;
   // Only re-checks the position; update reports its own failure.
   (void)u->rereadData();
@@ -896,6 +910,10 @@ int32_t clsLibrary::userAdd(const std::string& keyword, const std::string& body,
     userAddStatus_ = kUserDictNotOpen;
     return -1;
   }
+  if (!markup && !readsAsRtf(body)) {
+    userAddStatus_ = kUserDictNotRtf;
+    return -1;
+  }
   const int32_t id = u->Add(keyword, body, markup);
   userAddStatus_ = u->lastAddStatus();
   return id;
@@ -906,6 +924,26 @@ int clsLibrary::userDelete(int32_t id) {
   if (!u) return 1;
   if (!currentUserFileUnchanged()) return kUserDictNotOpen;
   return u->Delete(id);
+}
+
+int clsLibrary::userDeleteEntries(const std::vector<int32_t>& ids) {
+  clsUserDict* u = currentUser();
+  if (!u || !currentUserFileUnchanged()) return kUserDictNotOpen;
+  int deleted = 0;
+  return u->DeleteMany(ids, deleted);
+}
+
+bool clsLibrary::userCanUndoDelete() {
+  clsUserDict* u = currentUser();
+  return u && u->canUndoDelete();
+}
+
+int clsLibrary::userUndoDelete(int& restored, std::vector<std::string>& notRestored) {
+  restored = 0;
+  notRestored.clear();
+  clsUserDict* u = currentUser();
+  if (!u || !currentUserFileUnchanged()) return kUserDictNotOpen;
+  return u->UndoDelete(restored, notRestored);
 }
 
 int clsLibrary::userGotoAtID(int32_t id) {
@@ -931,48 +969,116 @@ void clsLibrary::userRefreshCounter(const std::string& dictName) {
   if (valid(i) && dicts_[i].dictType == kDictUser) dicts_[i].userDict->refreshCounter();
 }
 
-int clsLibrary::userCopyEntries(int target, const std::vector<int32_t>& ids, bool move,
-                                UserCopyResult& result) {
-  result = UserCopyResult{};
-  clsUserDict* source = currentUser();
-  if (!source) return kUserDictNotOpen;
+int clsLibrary::copyTargetStatus(int target) const {
   if (!valid(target) || target == currentIndex_ || dicts_[target].dictType != kDictUser)
     return kUserDictNotFound;
+  // The file the catalogue read (and shows the names of), nothing else.
+  const DictionaryEntry& t = dicts_[target];
+  const FileStamp now = FileStamp::of(t.path);
+  if (t.scanned.size < 0 || now.size < 0 || now.dev != t.scanned.dev || now.ino != t.scanned.ino)
+    return kUserDictTargetReplaced;
+  return kUserDictOk;
+}
+
+int clsLibrary::userCopyPlan(int target, const std::vector<int32_t>& ids,
+                             std::vector<UserCopyItem>& items) {
+  items.clear();
+  clsUserDict* source = currentUser();
+  if (!source) return kUserDictNotOpen;
+  if (const int rc = copyTargetStatus(target); rc != kUserDictOk) return rc;
   if (!currentUserFileUnchanged()) return kUserDictNotOpen;
 
   // The entries, read before anything changes.
   const int32_t position = source->indexWhere();
-  std::vector<clsUserDict::NewEntry> entries;
-  std::vector<int32_t> sourceIds;
   for (int32_t id : ids) {
     if (source->indexGotoAtID(id) != kUserDictOk) continue;
-    entries.push_back({source->GetFrom(), source->GetTo(), false});
-    sourceIds.push_back(id);
+    UserCopyItem item;
+    item.id = id;
+    item.keyword = source->GetFrom();
+    item.body = source->GetTo();
+    items.push_back(std::move(item));
   }
   if (position >= 0) (void)source->indexGoto(position);
 
-  // The target's own file, wherever the scan found it (local or shared).
+  // The target's entries of the same keywords.
   DictionaryEntry& t = dicts_[target];
-  clsUserDict writer;
-  std::string base = t.path;
-  if (base.size() > 4) base.resize(base.size() - 4);  // without ".mdb" in any letter case
-  if (const int rc = writer.OpenDB(base); rc != kUserDictOk) return rc;
-  std::vector<int32_t> newIds;
-  if (const int rc = writer.AddMany(entries, newIds); rc != kUserDictOk) return rc;
-  (void)writer.CloseDB();
-  if (t.userDict->isOpen()) t.userDict->refreshCounter();
+  clsUserDict& u = *t.userDict;
+  useUserDict(target);
+  if (!u.isOpen()) {
+    items.clear();
+    return kUserDictTargetReplaced;
+  }
+  for (UserCopyItem& item : items) {
+    const int32_t p = u.keywordExists(item.keyword);
+    if (p < 0 || u.indexGoto(p) != kUserDictOk) continue;
+    item.targetId = u.GetID();
+    item.targetBody = u.GetTo();
+  }
+  return kUserDictOk;
+}
 
+int clsLibrary::userCopyPlanned(int target, const std::vector<UserCopyItem>& items, bool move,
+                                UserCopyResult& result) {
+  result = UserCopyResult{};
+  clsUserDict* source = currentUser();
+  if (!source) return kUserDictNotOpen;
+  if (const int rc = copyTargetStatus(target); rc != kUserDictOk) return rc;
+  if (!currentUserFileUnchanged()) return kUserDictNotOpen;
+
+  std::vector<clsUserDict::TransferEntry> entries;
+  std::vector<CopyAction> actions;
+  for (const UserCopyItem& item : items) {
+    CopyAction action = item.targetId == -1 ? CopyAction::kCopy : item.action;
+    if (action == CopyAction::kCopy && item.targetId != -1) action = CopyAction::kSkip;
+    if (action == CopyAction::kSkip) {
+      ++result.skipped;
+      continue;
+    }
+    clsUserDict::TransferEntry e;
+    e.sourceId = item.id;
+    e.keyword = item.keyword;
+    e.targetId = item.targetId;
+    e.body =
+        action == CopyAction::kAppend ? rtf::appendEntryRtf(item.targetBody, item.body) : item.body;
+    entries.push_back(std::move(e));
+    actions.push_back(action);
+  }
+
+  // The target is written through the current dictionary's connection; its
+  // own object picks the changes up when it opens again.
+  DictionaryEntry& t = dicts_[target];
+  t.userDict->CloseDB();
+  std::vector<int32_t> written;
+  const int rc = source->TransferTo(t.path, t.scanned.dev, t.scanned.ino, entries, move, written);
+  // What the target holds now is the file the catalogue read.
+  t.opened = FileStamp::of(t.path);
+  if (rc != kUserDictOk) return rc;
   for (size_t k = 0; k < entries.size(); ++k) {
-    if (newIds[k] == -1) {
+    if (written[k] == -1) {
       result.refused.push_back(entries[k].keyword);
       continue;
     }
-    ++result.copied;
-    // Only an entry safely in the target leaves the source.
-    if (move && source->Delete(sourceIds[k]) != kUserDictOk)
-      result.notRemoved.push_back(entries[k].keyword);
+    switch (actions[k]) {
+      case CopyAction::kOverwrite:
+        ++result.overwritten;
+        break;
+      case CopyAction::kAppend:
+        ++result.appended;
+        break;
+      default:
+        ++result.copied;
+    }
   }
   return kUserDictOk;
+}
+
+int clsLibrary::userCopyEntries(int target, const std::vector<int32_t>& ids, bool move,
+                                UserCopyResult& result) {
+  result = UserCopyResult{};
+  std::vector<UserCopyItem> items;
+  if (const int rc = userCopyPlan(target, ids, items); rc != kUserDictOk) return rc;
+  for (UserCopyItem& item : items) item.action = CopyAction::kSkip;
+  return userCopyPlanned(target, items, move, result);
 }
 
 // ---- Creating user dictionaries ------------------------------------------------

@@ -241,7 +241,9 @@ class clsLibrary {
   // Why the last userAdd answered -1: kUserDictNotOpen (no user dictionary
   // current, or its file replaced or deleted by another program), 8
   // (read-only), 19 (a keyword that is empty, too long or exists already),
-  // 13 (disk full) or another database status; 0 after a successful userAdd.
+  // kUserDictNotRtf (an RTF body, markup false, that does not read back as
+  // RTF; userUpdate refuses such a body with the same status), 13 (disk
+  // full) or another database status; 0 after a successful userAdd.
   int userAddStatus() const { return userAddStatus_; }
   int userDelete(int32_t id);
   int userGotoAtID(int32_t id);
@@ -249,22 +251,61 @@ class clsLibrary {
   // searches keyword (searchFlag) or goes to its exact entry.
   void userRefresh(const std::string& keyword, bool searchFlag);
   void userRefreshCounter(const std::string& dictName);
-  // Copies the entries ids (Ids of the current user dictionary) in this order
-  // into user dictionary target (a catalogue index other than the current
-  // one), with their bodies as RTF (markup converted); with move, deletes
-  // each entry that the target took from the current dictionary. The
-  // current entry stays current unless it was moved. Entries the target
-  // refuses (it holds the keyword already) stay where they are.
-  // Returns 0, or why nothing was copied: kUserDictNotFound (target is no
-  // other user dictionary), kUserDictNotOpen (no user dictionary current, or
-  // its file replaced), the target's open status, or the status of the
-  // failed write (13 disk full, 8 read-only). Bring the grid up to date with
-  // userRefresh after a move.
-  struct UserCopyResult {
-    int copied = 0;                       // entries the target took
-    std::vector<std::string> refused;     // keywords of the entries it refused
-    std::vector<std::string> notRemoved;  // moved entries still in the source too
+  // Deletes the entries ids of the current user dictionary in one
+  // transaction: all of them or none. Ids not found are passed over.
+  // Returns 0, kUserDictNotOpen (no user dictionary current, or its file
+  // replaced: nothing deleted) or the status of the failed write. Until the
+  // next change of that dictionary userUndoDelete brings them back. Bring
+  // the grid up to date with userRefresh.
+  int userDeleteEntries(const std::vector<int32_t>& ids);
+  // Whether the current user dictionary's last userDeleteEntries can be
+  // undone (no change since).
+  bool userCanUndoDelete();
+  // Adds the entries of the last userDeleteEntries back, with their Ids;
+  // those whose keyword was taken meanwhile stay out (notRestored). Returns
+  // 0, kUserDictNotFound (nothing to undo), kUserDictNotOpen or the status
+  // of the failed write (nothing added). Then userRefresh.
+  int userUndoDelete(int& restored, std::vector<std::string>& notRestored);
+
+  // Copying and moving entries into another user dictionary. What happens
+  // to an entry whose keyword the target holds already: its body replaced
+  // by the entry's, the entry's body appended to it (one paragraph between),
+  // or the entry left out (on a move it stays here).
+  enum class CopyAction { kCopy, kOverwrite, kAppend, kSkip };
+  struct UserCopyItem {
+    int32_t id = -1;                        // the entry of the current dictionary
+    std::string keyword;                    // its keyword
+    std::string body;                       // its body as RTF (markup converted)
+    int32_t targetId = -1;                  // the target's entry with that keyword; -1 none
+    std::string targetBody;                 // that entry's body as RTF
+    CopyAction action = CopyAction::kCopy;  // for targetId != -1 the caller's choice
   };
+  // Reads the entries ids (in this order) of the current user dictionary
+  // and looks their keywords up in user dictionary target. Returns 0,
+  // kUserDictNotFound (target is no other user dictionary),
+  // kUserDictNotOpen (no user dictionary current, or its file replaced),
+  // kUserDictTargetReplaced (another program replaced or deleted the
+  // target's file since the catalogue read it) or the target's open status.
+  int userCopyPlan(int target, const std::vector<int32_t>& ids, std::vector<UserCopyItem>& items);
+  // What a copy or move did.
+  struct UserCopyResult {
+    int copied = 0;                    // new entries in the target
+    int overwritten = 0;               // target entries whose body was replaced
+    int appended = 0;                  // target entries that got the body appended
+    int skipped = 0;                   // left out by the caller's choice
+    std::vector<std::string> refused;  // keywords the target refused (taken meanwhile)
+  };
+  // Carries out items of userCopyPlan: both dictionaries change in one
+  // transaction (killed at any moment, every moved entry is in exactly one
+  // of them). With move, each entry written leaves the current dictionary;
+  // skipped and refused ones stay. Returns 0 or, with nothing changed, the
+  // statuses of userCopyPlan, 5 (a dictionary in use by another program) or
+  // the status of the failed write (13 disk full, 8 read-only). The current
+  // entry stays current unless it was moved; bring the grid up to date
+  // with userRefresh after a move.
+  int userCopyPlanned(int target, const std::vector<UserCopyItem>& items, bool move,
+                      UserCopyResult& result);
+  // userCopyPlan and userCopyPlanned with every collision skipped.
   int userCopyEntries(int target, const std::vector<int32_t>& ids, bool move,
                       UserCopyResult& result);
 
@@ -334,6 +375,9 @@ class clsLibrary {
   // the caller holds belong to the old file; the dictionary then opens the
   // file now at its path.
   bool currentUserFileUnchanged();
+  // Whether user dictionary target may take entries: another user
+  // dictionary whose file is still the one the catalogue read.
+  int copyTargetStatus(int target) const;
   void readDirectories();
   void scanDirectory(const std::string& dir);
   void rebuildTabs();

@@ -8,6 +8,7 @@
 #include "lang/utf8.h"
 #include "richtext/codepage.h"
 #include "richtext/markup_rtf.h"
+#include "richtext/rtf.h"
 
 namespace oru::rtf {
 namespace {
@@ -168,6 +169,18 @@ std::string writeEntryRtf(const Document& document) {
     }
   }
   return out + getRTFSuffix();
+}
+
+std::string appendEntryRtf(const std::string& first, const std::string& second) {
+  const auto readAny = [](const std::string& text) {
+    Document d;
+    if (!read(text, d)) d = fromPlainText(text);
+    return d;
+  };
+  Document joined = readAny(first);
+  Document tail = readAny(second);
+  for (Paragraph& p : tail.paragraphs) joined.paragraphs.push_back(std::move(p));
+  return writeEntryRtf(joined);
 }
 
 }  // namespace oru::rtf

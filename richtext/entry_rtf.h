@@ -38,4 +38,10 @@ namespace oru::rtf {
 // the automatic colour as black.
 std::string writeEntryRtf(const Document& document);
 
+// The entry body that holds first and then second, one paragraph break
+// between them, written as writeEntryRtf writes (so framed by the entry
+// prefix and suffix whatever framing the two had). A text that is not RTF
+// counts as plain text.
+std::string appendEntryRtf(const std::string& first, const std::string& second);
+
 }  // namespace oru::rtf

@@ -275,6 +275,13 @@ Status openDictionary(const std::string& path, Connection& out) {
     closeDictionary(path, c);
     return s;
   }
+  // A move between two dictionaries runs with rollback journals; one that
+  // was killed leaves its file so (SQLite has rolled back or completed it
+  // on the first read above). Back to the write-ahead log.
+  if (!c.readOnly) {
+    sql::Stmt mode(db, "PRAGMA journal_mode = WAL");
+    (void)mode.step();
+  }
   // The checks have read the file, so its log and shared memory are open:
   // remember which files they are.
   c.wal = fileIdOf(path + "-wal");

@@ -21,14 +21,16 @@ namespace oru {
 // where the number would read as one of the statuses below.
 enum UserDictStatus : int {
   kUserDictOk = 0,
-  kUserDictNotFound = 1,         // no entry with that Id / keyword
-  kUserDictNoRecord = 12,        // the Info table does not have exactly one row
-  kUserDictNotOpen = 21,         // the dictionary is not open
-  kUserDictOutOfRange = 25,      // a position outside 0 .. Counter() - 1
-  kUserDictNotADictionary = 26,  // not SQLite, another schema, or unknown collation
-  kUserDictBadName = 3125,       // the base file name is empty (the file ".mdb")
-  kUserDictFileExists = 3204,    // the target file exists already: nothing was changed
-  kUserDictSqlError = 1001,      // SQLite's generic error (1): an SQL error, a missing table
+  kUserDictNotFound = 1,           // no entry with that Id / keyword
+  kUserDictNoRecord = 12,          // the Info table does not have exactly one row
+  kUserDictNotOpen = 21,           // the dictionary is not open
+  kUserDictOutOfRange = 25,        // a position outside 0 .. Counter() - 1
+  kUserDictNotADictionary = 26,    // not SQLite, another schema, or unknown collation
+  kUserDictBadName = 3125,         // the base file name is empty (the file ".mdb")
+  kUserDictFileExists = 3204,      // the target file exists already: nothing was changed
+  kUserDictSqlError = 1001,        // SQLite's generic error (1): an SQL error, a missing table
+  kUserDictNotRtf = 3126,          // an entry body that does not read back as RTF: not stored
+  kUserDictTargetReplaced = 3127,  // the target of a copy or move is no longer the file chosen
 };
 
 // The twelve attributes that the creation dialog and the dictionary manager

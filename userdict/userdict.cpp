@@ -129,6 +129,7 @@ DictionaryInfo clsUserDict::info() const {
 int clsUserDict::OpenDB(const std::string& path) {
   if (!path.empty()) {
     CloseDB();
+    dropUndo();
     dbFileName_ = dictionaryFile(path);
     Status s = openFile();
     if (!s) return statusCode(s);
@@ -356,6 +357,7 @@ int32_t clsUserDict::Add(const std::string& keyword, const std::string& body, bo
   }
   const auto id = static_cast<int32_t>(rowid);
   added_.push_back(Item{keyword, id});
+  dropUndo();
   lastAddStatus_ = kUserDictOk;
   return id;
 }
@@ -394,6 +396,7 @@ int clsUserDict::AddMany(const std::vector<NewEntry>& entries, std::vector<int32
   if (rc != SQLITE_OK) return fail(statusOf(rc));
   for (size_t i = 0; i < entries.size(); ++i)
     if (ids[i] != -1) added_.push_back(Item{entries[i].keyword, ids[i]});
+  dropUndo();
   return kUserDictOk;
 }
 
@@ -413,6 +416,13 @@ int clsUserDict::Delete(int32_t id) {
   const int rc = st.step();
   if (rc != SQLITE_DONE) return statusOf(rc);
   if (conn_->db.changes() == 0) return kUserDictNotFound;
+  forgetEntry(id);
+  dropUndo();
+  entryPosition_ = -1;
+  return kUserDictOk;
+}
+
+void clsUserDict::forgetEntry(int32_t id) {
   const auto added =
       std::find_if(added_.begin(), added_.end(), [id](const Item& i) { return i.id == id; });
   if (added != added_.end()) {
@@ -422,8 +432,239 @@ int clsUserDict::Delete(int32_t id) {
     index_[static_cast<size_t>(p)].deleted = true;
     anyDeleted_ = true;
   }
+}
+
+int clsUserDict::DeleteMany(const std::vector<int32_t>& ids, int& deleted) {
+  deleted = 0;
+  if (const Status w = writable(); !w) return statusCode(w);
+  sqlite3* db = conn_->db.get();
+  int rc = sql::exec(db, "BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) return statusOf(rc);
+  std::vector<DeletedEntry> gone;
+  {
+    sql::Stmt read(db, "SELECT \"From\", \"To\", Opt, Rem FROM Dict WHERE Id = ?1");
+    sql::Stmt del(db, "DELETE FROM Dict WHERE Id = ?1");
+    for (const int32_t id : ids) {
+      read.bind(1, int64_t{id});
+      rc = read.step();
+      if (rc == SQLITE_ROW) {
+        gone.push_back(DeletedEntry{id, read.text(0), read.text(1), read.text(3), read.int64(2)});
+        read.reset();
+        del.bind(1, int64_t{id});
+        rc = del.step();
+        del.reset();
+        if (rc == SQLITE_DONE) rc = SQLITE_ROW;
+      }
+      read.reset();
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        sql::exec(db, "ROLLBACK");
+        return statusOf(rc);
+      }
+    }
+  }
+  rc = sql::exec(db, "COMMIT");
+  if (rc != SQLITE_OK) {
+    sql::exec(db, "ROLLBACK");
+    return statusOf(rc);
+  }
+  for (const DeletedEntry& e : gone) forgetEntry(e.id);
+  deleted = static_cast<int>(gone.size());
   entryPosition_ = -1;
+  undo_ = std::move(gone);
+  undoDev_ = static_cast<uint64_t>(conn_->file.dev);
+  undoIno_ = static_cast<uint64_t>(conn_->file.ino);
   return kUserDictOk;
+}
+
+bool clsUserDict::canUndoDelete() const {
+  return !undo_.empty() && isOpen() && static_cast<uint64_t>(conn_->file.dev) == undoDev_ &&
+         static_cast<uint64_t>(conn_->file.ino) == undoIno_;
+}
+
+int clsUserDict::UndoDelete(int& restored, std::vector<std::string>& notRestored) {
+  restored = 0;
+  notRestored.clear();
+  if (!isOpen()) return kUserDictNotOpen;
+  if (!canUndoDelete()) {
+    // Deleted from a file that is no longer the one open.
+    dropUndo();
+    return kUserDictNotFound;
+  }
+  if (const Status w = writable(); !w) return statusCode(w);
+  sqlite3* db = conn_->db.get();
+  int rc = sql::exec(db, "BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) return statusOf(rc);
+  std::vector<Item> back;
+  {
+    sql::Stmt taken(db, "SELECT 1 FROM Dict WHERE Id = ?1");
+    sql::Stmt insert(
+        db, "INSERT INTO Dict (\"From\", \"To\", Opt, Rem, Id) VALUES (?1, ?2, ?3, ?4, ?5)");
+    for (const DeletedEntry& e : undo_) {
+      taken.bind(1, int64_t{e.id});
+      rc = taken.step();
+      taken.reset();
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) break;
+      insert.bind(1, e.from).bind(2, e.to).bind(3, e.opt).bind(4, e.rem);
+      // An Id that another entry has taken meanwhile: a new one.
+      if (rc == SQLITE_DONE) insert.bind(5, int64_t{e.id});
+      rc = insert.step();
+      insert.reset();
+      if (rc == SQLITE_DONE) {
+        const int64_t id = sqlite3_last_insert_rowid(db);
+        if (id > kMaxId) {
+          rc = SQLITE_FULL;
+          break;
+        }
+        back.push_back(Item{e.from, static_cast<int32_t>(id)});
+      } else if (sql::primary(rc) == SQLITE_CONSTRAINT) {
+        notRestored.push_back(e.from);  // its keyword is taken
+        rc = SQLITE_DONE;
+      } else {
+        break;
+      }
+    }
+  }
+  if (rc == SQLITE_DONE) rc = sql::exec(db, "COMMIT");
+  if (rc != SQLITE_OK) {
+    sql::exec(db, "ROLLBACK");
+    notRestored.clear();
+    return statusOf(rc);
+  }
+  restored = static_cast<int>(back.size());
+  for (Item& item : back) added_.push_back(std::move(item));
+  dropUndo();
+  return kUserDictOk;
+}
+
+namespace {
+
+// Sets the journal mode of schema on db; true when it is mode afterwards.
+bool setJournalMode(sqlite3* db, const char* schema, const char* mode) {
+  sql::Stmt st(db, std::string("PRAGMA ") + schema + ".journal_mode = " + mode);
+  return st.step() == SQLITE_ROW && ::strcasecmp(st.text(0).c_str(), mode) == 0;
+}
+
+// Whether the file that schema of db has open is still the one at path, and
+// that is the file dev/ino.
+bool attachedFileIs(sqlite3* db, const char* schema, const std::string& path,
+                    const userdict_internal::FileId& want) {
+  if (userdict_internal::fileIdOf(path) != want) return false;
+  int moved = 0;
+  return sqlite3_file_control(db, schema, SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+         moved == 0;
+}
+
+}  // namespace
+
+int clsUserDict::TransferTo(const std::string& targetFile, uint64_t dev, uint64_t ino,
+                            const std::vector<TransferEntry>& entries, bool move,
+                            std::vector<int32_t>& targetIds) {
+  targetIds.assign(entries.size(), -1);
+  if (const Status w = writable(); !w) return statusCode(w);
+  const userdict_internal::FileId want{static_cast<dev_t>(dev), static_cast<ino_t>(ino)};
+  if (!want.known() || userdict_internal::fileIdOf(targetFile) != want || want == conn_->file)
+    return kUserDictTargetReplaced;
+  sqlite3* db = conn_->db.get();
+
+  // The target joins this connection. The main file was opened without
+  // permission to create files, so a target deleted meanwhile is not made
+  // anew here.
+  {
+    sql::Stmt attach(db, "ATTACH DATABASE ?1 AS target");
+    attach.bind(1, targetFile);
+    const int rc = attach.step();
+    if (rc != SQLITE_DONE) return kUserDictTargetReplaced;
+  }
+  bool journalsChanged = false;
+  // Undoes the preparations; returns status.
+  const auto finish = [&](int status) {
+    if (journalsChanged) {
+      (void)setJournalMode(db, "target", "wal");
+    }
+    sql::exec(db, "DETACH DATABASE target");
+    if (journalsChanged) {
+      (void)setJournalMode(db, "main", "wal");
+      conn_->wal = userdict_internal::fileIdOf(dbFileName_ + "-wal");
+      conn_->shm = userdict_internal::fileIdOf(dbFileName_ + "-shm");
+    }
+    return status;
+  };
+  if (!attachedFileIs(db, "target", targetFile, want)) return finish(kUserDictTargetReplaced);
+  // The target's keyword order.
+  {
+    const char* collSeq = nullptr;
+    if (sqlite3_table_column_metadata(db, "target", "Dict", "From", nullptr, &collSeq, nullptr,
+                                      nullptr, nullptr) != SQLITE_OK ||
+        collSeq == nullptr || std::string(collSeq).rfind("oru_", 0) != 0)
+      return finish(kUserDictNotADictionary);
+    const std::unique_ptr<KeywordCollator> c = KeywordCollator::forLocale(collSeq + 4);
+    if (!c || sql::collationName(c->name()) != collSeq) return finish(kUserDictNotADictionary);
+    if (const int rc = sql::registerCollation(db, *c); rc != SQLITE_OK) return finish(statusOf(rc));
+  }
+  if (move) {
+    // A transaction over two files is atomic as a whole only with rollback
+    // journals (SQLite then commits both through one super-journal); with
+    // write-ahead logs each file would commit on its own. Leaving the log
+    // needs the file to this connection alone.
+    journalsChanged = true;
+    if (!setJournalMode(db, "main", "delete") || !setJournalMode(db, "target", "delete"))
+      return finish(SQLITE_BUSY);
+    (void)sql::exec(db, "PRAGMA target.synchronous = FULL");
+  }
+  int rc = sql::exec(db, "BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) return finish(statusOf(rc));
+  const auto fail = [&](int status) {
+    sql::exec(db, "ROLLBACK");
+    targetIds.assign(entries.size(), -1);
+    return finish(status);
+  };
+  {
+    sql::Stmt overwrite(db, "UPDATE target.Dict SET \"To\" = ?1, Opt = 0 WHERE Id = ?2");
+    sql::Stmt insert(db, "INSERT INTO target.Dict (\"From\", \"To\", Opt) VALUES (?1, ?2, 0)");
+    sql::Stmt del(db, "DELETE FROM main.Dict WHERE Id = ?1");
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const TransferEntry& e = entries[i];
+      if (e.targetId != -1) {
+        overwrite.bind(1, e.body).bind(2, int64_t{e.targetId});
+        rc = overwrite.step();
+        overwrite.reset();
+        if (rc != SQLITE_DONE) return fail(statusOf(rc));
+        if (conn_->db.changes() > 0) targetIds[i] = e.targetId;
+      }
+      if (targetIds[i] == -1) {  // new, or the entry to overwrite is gone
+        insert.bind(1, e.keyword).bind(2, e.body);
+        rc = insert.step();
+        insert.reset();
+        if (rc == SQLITE_DONE) {
+          const int64_t id = sqlite3_last_insert_rowid(db);
+          if (id > kMaxId) return fail(SQLITE_FULL);
+          targetIds[i] = static_cast<int32_t>(id);
+        } else if (sql::primary(rc) != SQLITE_CONSTRAINT) {
+          return fail(statusOf(rc));
+        }
+      }
+      if (move && targetIds[i] != -1) {
+        del.bind(1, int64_t{e.sourceId});
+        rc = del.step();
+        del.reset();
+        if (rc != SQLITE_DONE) return fail(statusOf(rc));
+      }
+    }
+  }
+  // Neither file may have been put aside meanwhile: the commit would go to
+  // a file that no one finds any more.
+  if (userdict_internal::fileReplaced(dbFileName_, *conn_) ||
+      !attachedFileIs(db, "target", targetFile, want))
+    return fail(kUserDictTargetReplaced);
+  rc = sql::exec(db, "COMMIT");
+  if (rc != SQLITE_OK) return fail(statusOf(rc));
+  if (move) {
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (targetIds[i] != -1) forgetEntry(entries[i].sourceId);
+    dropUndo();
+    entryPosition_ = -1;
+  }
+  return finish(kUserDictOk);
 }
 
 int clsUserDict::update(int32_t id, const std::string& keyword, const std::string& body) {
@@ -434,6 +675,7 @@ int clsUserDict::update(int32_t id, const std::string& keyword, const std::strin
   const int rc = st.step();
   if (rc != SQLITE_DONE) return statusOf(rc);
   if (conn_->db.changes() == 0) return kUserDictNotFound;
+  dropUndo();
   entryPosition_ = -1;
   const auto added =
       std::find_if(added_.begin(), added_.end(), [id](const Item& i) { return i.id == id; });
@@ -509,7 +751,13 @@ void clsUserDict::refreshCounter() {
   }
   // Another connection changed the file: reload the whole list (which holds
   // this connection's changes too). Should that fail, apply our own.
-  if (dataVersion() == dataVersion_ || !loadIndex()) applyPendingChanges();
+  if (dataVersion() == dataVersion_) {
+    applyPendingChanges();
+  } else if (loadIndex()) {
+    dropUndo();  // the dictionary has changed since the delete
+  } else {
+    applyPendingChanges();
+  }
   entryCount_ = static_cast<int32_t>(index_.size());
   if (currentId != -1) {
     int32_t p = findExact(currentKeyword);

@@ -136,6 +136,51 @@ class clsUserDict {
   // database error (never 1; 8 when the file was replaced).
   int Delete(int32_t id);
 
+  // Deletes the entries with those Ids in one transaction: all of them or,
+  // on a failure, none. Ids that name no entry are passed over. Returns 0
+  // with deleted = how many went (their rows read as "" until
+  // refreshCounter; position -1), kUserDictNotOpen, or the status of a
+  // database error (8 when the file was replaced). The deleted entries are
+  // kept in memory for UndoDelete until the next change of this dictionary.
+  int DeleteMany(const std::vector<int32_t>& ids, int& deleted);
+
+  // Whether UndoDelete has entries of the last DeleteMany to bring back:
+  // true until the next change of the dictionary by this object (add,
+  // update, delete, a move out), a change by another connection seen at
+  // refreshCounter, or another file opened.
+  bool canUndoDelete() const;
+  // Adds the entries of the last DeleteMany back in one transaction, each
+  // with its old Id where no entry took it meanwhile. An entry whose keyword
+  // another one has taken meanwhile stays out and its keyword goes to
+  // notRestored. Returns 0 (restored = how many came back; they get their
+  // places at refreshCounter), kUserDictNotFound when there is nothing to
+  // undo, or the status of a database error (nothing added; still undoable).
+  int UndoDelete(int& restored, std::vector<std::string>& notRestored);
+
+  // One entry of a copy or a move into another dictionary.
+  struct TransferEntry {
+    int32_t sourceId = -1;  // the entry of this dictionary (deleted by a move)
+    std::string keyword;    // its keyword in the target
+    std::string body;       // the body stored in the target, as RTF
+    int32_t targetId = -1;  // the target's entry whose body body replaces; -1: a new entry
+  };
+  // Writes entries into the dictionary file targetFile (another user
+  // dictionary, whose device and inode must be dev and ino: the file the
+  // caller chose) and, with move, deletes each entry written from this one.
+  // Both files change in one transaction: killed at any moment, every entry
+  // is afterwards in exactly one of them after a move (in both after a copy).
+  // A move needs the two files to itself (no other connection open on
+  // either). targetIds gets per entry the target Id written, or -1 when the
+  // target refused it (its keyword taken meanwhile, a field rule); a refused
+  // entry stays here. Returns 0, kUserDictTargetReplaced (the file at
+  // targetFile is another one or none: nothing written), kUserDictNotOpen,
+  // 5 (busy: another connection has a file open), 8 (read-only, or this
+  // file replaced) or the status of a database error; nothing is written
+  // then. The moved entries' rows read as "" until refreshCounter.
+  int TransferTo(const std::string& targetFile, uint64_t dev, uint64_t ino,
+                 const std::vector<TransferEntry>& entries, bool move,
+                 std::vector<int32_t>& targetIds);
+
   // Replaces keyword and body of the entry with that Id and stores the body
   // as RTF (markup flag cleared): 0 (position = the entry's new place, -1
   // while it has none), 1 not found, kUserDictNotOpen, or the status of a
@@ -193,7 +238,21 @@ class clsUserDict {
   void applyPendingChanges();
   int64_t dataVersion() const;
 
+  // Marks the entry with that Id as deleted in the list (or drops it from
+  // the entries added since the last refreshCounter).
+  void forgetEntry(int32_t id);
+  void dropUndo() { undo_.clear(); }
+
+  // A deleted entry as it was stored, for UndoDelete.
+  struct DeletedEntry {
+    int32_t id;
+    std::string from, to, rem;
+    int64_t opt;
+  };
+
   std::string dbFileName_;
+  std::vector<DeletedEntry> undo_;      // the last DeleteMany's entries
+  uint64_t undoDev_ = 0, undoIno_ = 0;  // of the file they were deleted from
   int32_t entryCount_ = 0;
   int32_t entryPosition_ = -1;
   std::unique_ptr<userdict_internal::Connection> conn_;  // never null

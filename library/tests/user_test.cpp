@@ -6,6 +6,7 @@
 
 #include "library/tests/library_fixture.h"
 #include "memo/memo_store.h"
+#include "richtext/rtf.h"
 
 namespace oru::testing {
 namespace {
@@ -99,7 +100,8 @@ TEST_F(UserTest, CopyAndMoveEntriesIntoAnotherUserDictionary) {
 
   ASSERT_EQ(lib.userCopyEntries(target, {idOf("abcd"), idOf("zoo")}, true, r), 0);
   EXPECT_EQ(r.copied, 1);
-  EXPECT_EQ(r.refused, std::vector<std::string>{"zoo"});
+  EXPECT_EQ(r.skipped, 1);  // the target holds "zoo"
+  EXPECT_TRUE(r.refused.empty());
   lib.userRefresh("abcd", true);
   EXPECT_EQ(lib.getTopicCount(), 4);  // abcd moved, zoo stayed
   EXPECT_EQ(lib.userKeywordExists("abcd"), -1);
@@ -118,6 +120,166 @@ TEST_F(UserTest, CopyAndMoveEntriesIntoAnotherUserDictionary) {
             kUserDictNotFound);
   EXPECT_EQ(lib.userCopyEntries(lib.getIndex("en.m14"), {idOf("abc")}, false, r),
             kUserDictNotFound);
+}
+
+TEST_F(UserTest, CollisionsAreOverwrittenAppendedOrSkippedAsChosen) {
+  clsLibrary& lib = *library_;
+  {
+    clsUserDict cz;  // the target holds "abc", "apple" and "zoo" already
+    ASSERT_EQ(cz.OpenDB(books_ + "/cz"), 0);
+    for (const char* k : {"abc", "apple", "zoo"})
+      ASSERT_GE(cz.Add(k, "{\\rtf1 old " + std::string(k) + "}", false), 0);
+    ASSERT_GE(cz.Add("abdomen", "<b>staré</b> břicho", true), 0);  // a markup body
+  }
+  std::vector<int32_t> ids;
+  for (int32_t i = 0; i < lib.getTopicCount(); ++i) {  // abc abcd abdomen apple zoo
+    lib.GotoAtTopic(i, false);
+    ids.push_back(lib.userGetId());
+  }
+  const int target = lib.getIndex("cz.mdb");
+  std::vector<clsLibrary::UserCopyItem> items;
+  ASSERT_EQ(lib.userCopyPlan(target, ids, items), 0);
+  ASSERT_EQ(items.size(), 5u);
+  using A = clsLibrary::CopyAction;
+  const std::pair<const char*, A> choices[] = {{"abc", A::kOverwrite},
+                                               {"abcd", A::kCopy},
+                                               {"abdomen", A::kAppend},
+                                               {"apple", A::kAppend},
+                                               {"zoo", A::kSkip}};
+  for (size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(items[i].keyword);
+    EXPECT_EQ(items[i].keyword, choices[i].first);
+    EXPECT_EQ(items[i].targetId != -1, items[i].keyword != "abcd");
+    items[i].action = choices[i].second;
+  }
+  clsLibrary::UserCopyResult r;
+  ASSERT_EQ(lib.userCopyPlanned(target, items, true, r), 0);
+  EXPECT_EQ(r.copied, 1);
+  EXPECT_EQ(r.overwritten, 1);
+  EXPECT_EQ(r.appended, 2);
+  EXPECT_EQ(r.skipped, 1);
+  lib.userRefresh("", true);
+  EXPECT_EQ(lib.getTopicCount(), 1);  // only the skipped "zoo" stays
+  EXPECT_GE(lib.userKeywordExists("zoo"), 0);
+
+  clsUserDict cz;
+  ASSERT_EQ(cz.OpenDB(books_ + "/cz"), 0);
+  const auto bodyOf = [&](const char* k) {
+    EXPECT_EQ(cz.indexGoto(cz.keywordExists(k)), 0) << k;
+    return cz.GetTo();
+  };
+  struct Want {
+    const char* keyword;
+    const char* text;
+  } wants[] = {{"abc", "letters"},
+               {"abcd", "more letters"},
+               {"abdomen", "staré břicho\nbelly"},  // one paragraph break between
+               {"apple", "old apple\njablko"},
+               {"zoo", "old zoo"}};
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.keyword);
+    const std::string body = bodyOf(w.keyword);
+    EXPECT_EQ(rtf::rtfToPlainText(body), w.text);
+    if (std::string(w.keyword) != "zoo") {  // written entries: our framing, stored as RTF
+      EXPECT_EQ(body.rfind(clsLibrary::getRTFPrefix().substr(0, 20), 0), 0u);
+    }
+  }
+  EXPECT_EQ(cz.Counter(), 5 + 4 + 1);
+}
+
+TEST_F(UserTest, DeletedEntriesComeBackUntilTheNextChange) {
+  clsLibrary& lib = *library_;
+  const auto idOf = [&](const std::string& keyword) {
+    lib.GotoAtTopic(lib.userKeywordExists(keyword), false);
+    return lib.userGetId();
+  };
+  const std::vector<int32_t> ids = {idOf("abc"), idOf("apple"), idOf("zoo")};
+  lib.GotoAtTopic(lib.userKeywordExists("apple"), false);
+  const std::string appleBody = lib.userGetRTFText();
+  EXPECT_FALSE(lib.userCanUndoDelete());
+  ASSERT_EQ(lib.userDeleteEntries(ids), 0);
+  lib.userRefresh("apple", true);
+  EXPECT_EQ(lib.getTopicCount(), 2);
+  ASSERT_TRUE(lib.userCanUndoDelete());
+
+  // Another dictionary in between does not end it.
+  lib.setDictionary("en.m14", false);
+  lib.setDictionary("moje.mdb", false);
+  ASSERT_TRUE(lib.userCanUndoDelete());
+  int restored = 0;
+  std::vector<std::string> notRestored;
+  ASSERT_EQ(lib.userUndoDelete(restored, notRestored), 0);
+  EXPECT_EQ(restored, 3);
+  EXPECT_TRUE(notRestored.empty());
+  EXPECT_FALSE(lib.userCanUndoDelete());
+  lib.userRefresh("apple", false);
+  EXPECT_EQ(lib.getTopicCount(), 5);
+  EXPECT_EQ(idOf("abc"), ids[0]);  // the same Ids
+  EXPECT_EQ(idOf("zoo"), ids[2]);
+  EXPECT_EQ(idOf("apple"), ids[1]);
+  EXPECT_EQ(lib.userGetRTFText(), appleBody);  // as stored, markup and all
+
+  // Any change after the delete ends it.
+  ASSERT_EQ(lib.userDeleteEntries({ids[0]}), 0);
+  ASSERT_GE(lib.userAdd("nové", "{\\rtf1 x}", false), 0);
+  EXPECT_FALSE(lib.userCanUndoDelete());
+  EXPECT_EQ(lib.userUndoDelete(restored, notRestored), kUserDictNotFound);
+
+  // A keyword taken meanwhile (by another program) stays out; the rest
+  // comes back.
+  ASSERT_EQ(lib.userDeleteEntries({idOf("abcd"), idOf("zoo")}), 0);
+  {
+    clsUserDict other;
+    ASSERT_EQ(other.OpenDB(books_ + "/moje"), 0);
+    ASSERT_GE(other.Add("zoo", "{\\rtf1 new zoo}", false), 0);
+  }
+  ASSERT_EQ(lib.userUndoDelete(restored, notRestored), 0);
+  EXPECT_EQ(restored, 1);
+  EXPECT_EQ(notRestored, std::vector<std::string>{"zoo"});
+  lib.userRefresh("zoo", false);
+  EXPECT_EQ(rtf::rtfToPlainText(lib.userGetRTFText()), "new zoo");
+  EXPECT_GE(lib.userKeywordExists("abcd"), 0);
+}
+
+// A body that would not read back as RTF shows as nothing: never stored.
+TEST_F(UserTest, ABodyThatIsNotRtfIsRefused) {
+  clsLibrary& lib = *library_;
+  lib.GotoAtTopic(lib.userKeywordExists("apple"), false);
+  const int32_t id = lib.userGetId();
+  const std::string before = lib.userGetRTFText();
+  for (const char* body : {"jablko", "", "{\\rtx1 jablko}"}) {
+    SCOPED_TRACE(body);
+    EXPECT_EQ(lib.userAdd("nové", body, false), -1);
+    EXPECT_EQ(lib.userAddStatus(), kUserDictNotRtf);
+    EXPECT_EQ(lib.userUpdate(id, "apple", body), kUserDictNotRtf);
+  }
+  lib.userRefresh("apple", false);
+  EXPECT_EQ(lib.getTopicCount(), 5);
+  EXPECT_EQ(lib.userGetRTFText(), before);
+  EXPECT_GE(lib.userAdd("nové", "<b>markup</b>", true), 0);  // markup is no RTF
+}
+
+// Another program replaces or deletes the target's file after the catalogue
+// read it: the copy is refused and nothing is written, to no file.
+TEST_F(UserTest, CopyIntoAReplacedOrDeletedTargetIsRefused) {
+  clsLibrary& lib = *library_;
+  lib.GotoAtTopic(0, false);
+  const std::vector<int32_t> ids = {lib.userGetId()};
+  const int target = lib.getIndex("cz.mdb");
+  clsLibrary::UserCopyResult r;
+  putBackUserDict("cz", "Záloha", {{"kiwi", "fruit"}});
+  EXPECT_EQ(lib.userCopyEntries(target, ids, false, r), kUserDictTargetReplaced);
+  EXPECT_EQ(lib.userCopyEntries(target, ids, true, r), kUserDictTargetReplaced);
+  {
+    clsUserDict cz;
+    ASSERT_EQ(cz.OpenDB(books_ + "/cz"), 0);
+    EXPECT_EQ(cz.Counter(), 1);
+  }
+  fs::remove(fs::path(books_) / "cz.mdb");
+  EXPECT_EQ(lib.userCopyEntries(target, ids, false, r), kUserDictTargetReplaced);
+  EXPECT_FALSE(fs::exists(fs::path(books_) / "cz.mdb"));
+  lib.userRefresh("", true);
+  EXPECT_EQ(lib.getTopicCount(), 5);  // the move took nothing away
 }
 
 TEST_F(UserTest, WrappersRefuseWhenATitleIsCurrent) {

@@ -7,11 +7,13 @@
 #include "userdict/ui/dialog_host.h"
 #include "userdict/ui/frm_rtf_edit.h"
 #include "userdict/ui/frm_sel_user_dict.h"
+#include "userdict/ui/frm_word_exists.h"
 
 namespace oru::ui {
 namespace {
 
 // SQLite's codes that the user-dictionary operations pass on.
+constexpr int kBusy = 5;
 constexpr int kReadOnly = 8;
 constexpr int kDiskFull = 13;
 constexpr int kConstraint = 19;
@@ -60,6 +62,8 @@ QString WordOperations::storeFailureText(int status) {
       return tr("Na disku není dost místa. ") + kept;
     case kConstraint:
       return tr("Klíčové slovo je ve slovníku již použito nebo je delší než 50 znaků. ") + kept;
+    case kUserDictNotRtf:
+      return tr("Text hesla nelze uložit: přečten zpět by nebyl platným RTF. ") + kept;
     default:
       return tr("Slovník heslo odmítl (chyba %1). ").arg(status) + kept;
   }
@@ -157,25 +161,42 @@ void WordOperations::deleteWords() {
   if (!host.ask(window_, tr("Mazání"), tr("Chcete opravdu smazat vybrané heslo (vybraná hesla)?")))
     return;
   const std::string keyword = library_.getKeyword();
-  int failed = 0, status = 0;
-  for (int32_t id : selectedIds(rows)) {
-    const int rc = library_.userDelete(id);
-    if (rc != 0 && rc != kUserDictNotFound) {
-      ++failed;
-      status = rc;
-    }
-    // The other Ids belong to the file that was replaced: in the file now
-    // there they may name other entries.
-    if (rc == kUserDictNotOpen) break;
-  }
+  // All in one transaction: all of them go, or none.
+  const int rc = library_.userDeleteEntries(selectedIds(rows));
   library_.userRefresh(keyword, true);
-  if (clearResultLists_) clearResultLists_();
+  if (rc == 0 && clearResultLists_) clearResultLists_();
   emit entriesChanged();
-  if (failed > 0) {
-    host.error(window_, tr("Hesla se nepodařilo smazat (%1 z %2): ").arg(failed).arg(rows.size()) +
-                            (status == kUserDictNotOpen
+  if (rc != 0) {
+    host.error(window_, tr("Hesla nebyla smazána: ") +
+                            (rc == kUserDictNotOpen
                                  ? tr("soubor slovníku mezitím nahradil nebo smazal jiný program.")
-                                 : tr("chyba %1.").arg(status)));
+                                 : tr("chyba %1.").arg(rc)));
+  }
+}
+
+bool WordOperations::canUndoDelete() const { return enabled() && library_.userCanUndoDelete(); }
+
+void WordOperations::undoDelete() {
+  if (!canUndoDelete()) return;
+  DialogHost& host = hostOr(host_);
+  const std::string keyword = library_.getKeyword();
+  int restored = 0;
+  std::vector<std::string> notRestored;
+  const int rc = library_.userUndoDelete(restored, notRestored);
+  library_.userRefresh(keyword, true);
+  emit entriesChanged();
+  if (rc != 0) {
+    host.error(window_, tr("Smazaná hesla nebylo možné obnovit: ") +
+                            (rc == kUserDictNotOpen
+                                 ? tr("soubor slovníku mezitím nahradil nebo smazal jiný program.")
+                                 : tr("chyba %1.").arg(rc)));
+    return;
+  }
+  if (!notRestored.empty()) {
+    host.note(window_, tr("Obnoveno hesel: %1. Tato hesla obnovit nelze, protože jejich klíčové "
+                          "slovo mezitím dostalo jiné heslo: %2")
+                           .arg(restored)
+                           .arg(joined(notRestored)));
   }
 }
 
@@ -195,19 +216,54 @@ void WordOperations::copyMoveWords(const QString& command) {
   host.run(chooser);
   if (!chooser.dialogOK()) return;
 
-  const std::string keyword = library_.getKeyword();
-  const std::vector<int32_t> ids = selectedIds(rows);
-  clsLibrary::UserCopyResult result;
-  const int rc =
-      library_.userCopyEntries(library_.getIndex(chooser.chosenFileName()), ids, move, result);
-  if (rc != 0) {
-    const QString why = rc == kUserDictNotOpen
-                            ? tr("soubor slovníku mezitím nahradil nebo smazal jiný program")
-                        : rc == kDiskFull ? tr("na disku není dost místa")
-                        : rc == kReadOnly ? tr("do cílového slovníku nelze zapisovat")
-                                          : tr("chyba %1").arg(rc);
+  const auto failure = [&](int rc) {
+    const QString why =
+        rc == kUserDictNotOpen ? tr("soubor tohoto slovníku mezitím nahradil nebo smazal jiný "
+                                    "program")
+        : rc == kUserDictTargetReplaced
+            ? tr("soubor cílového slovníku mezitím nahradil nebo smazal jiný program")
+        : rc == kBusy     ? tr("slovník právě používá jiný program")
+        : rc == kDiskFull ? tr("na disku není dost místa")
+        : rc == kReadOnly ? tr("do cílového slovníku nelze zapisovat")
+                          : tr("chyba %1").arg(rc);
     host.error(window_, (move ? tr("Hesla nebyla přenesena: ") : tr("Hesla nebyla zkopírována: ")) +
-                            why + QStringLiteral("."));
+                            why + tr(". Nic nebylo zapsáno."));
+  };
+  const std::string keyword = library_.getKeyword();
+  const int target = library_.getIndex(chooser.chosenFileName());
+  std::vector<clsLibrary::UserCopyItem> items;
+  if (const int rc = library_.userCopyPlan(target, selectedIds(rows), items); rc != 0) {
+    failure(rc);
+    if (rc == kUserDictNotOpen) library_.userRefresh(keyword, true);
+    return;
+  }
+
+  // Each entry whose keyword the target holds: ask (or take the answer
+  // given for all the rest).
+  int collisions = 0;
+  for (const auto& item : items) collisions += item.targetId != -1;
+  frmWordExists::Result forAll = frmWordExists::kNone;
+  for (auto& item : items) {
+    if (item.targetId == -1) continue;
+    --collisions;
+    frmWordExists::Result answer = forAll;
+    if (answer == frmWordExists::kNone) {
+      frmWordExists ask(item.keyword, library_.GetLongName(target), collisions, window_);
+      if (help_) connect(&ask, &frmWordExists::helpRequested, this, help_);
+      host.run(ask);
+      answer = ask.result();
+      if (answer == frmWordExists::kNone) return;  // closed: nothing is done
+      if (ask.forAllTheRest()) forAll = answer;
+    }
+    item.action = answer == frmWordExists::kOverwrite ? clsLibrary::CopyAction::kOverwrite
+                  : answer == frmWordExists::kAppend  ? clsLibrary::CopyAction::kAppend
+                                                      : clsLibrary::CopyAction::kSkip;
+  }
+
+  clsLibrary::UserCopyResult result;
+  const int rc = library_.userCopyPlanned(target, items, move, result);
+  if (rc != 0) {
+    failure(rc);
     if (rc == kUserDictNotOpen) library_.userRefresh(keyword, true);
     return;
   }
@@ -218,18 +274,23 @@ void WordOperations::copyMoveWords(const QString& command) {
   } else if (clearSelection_) {
     clearSelection_();
   }
+  QString text = (move ? tr("Přeneseno do slovníku %1: nových hesel %2, přepsaných %3, "
+                            "přidaných na konec existujících %4. Přeskočeno (zůstala v tomto "
+                            "slovníku): %5.")
+                       : tr("Zkopírováno do slovníku %1: nových hesel %2, přepsaných %3, "
+                            "přidaných na konec existujících %4. Přeskočeno: %5."))
+                     .arg(QString::fromStdString(library_.GetLongName(target)))
+                     .arg(result.copied)
+                     .arg(result.overwritten)
+                     .arg(result.appended)
+                     .arg(result.skipped);
   if (!result.refused.empty()) {
-    host.note(window_, (move ? tr("Tato hesla cílový slovník již obsahuje, a proto zůstala v "
-                                  "tomto slovníku: %1")
-                             : tr("Tato hesla cílový slovník již obsahuje, a proto nebyla "
-                                  "zkopírována: %1"))
-                           .arg(joined(result.refused)));
+    text +=
+        QStringLiteral(" ") + (move ? tr("Cílový slovník odmítl (zůstala v tomto slovníku): %1.")
+                                    : tr("Cílový slovník odmítl: %1."))
+                                  .arg(joined(result.refused));
   }
-  if (!result.notRemoved.empty()) {
-    host.error(window_, tr("Tato hesla byla zkopírována, ale z tohoto slovníku je nelze odstranit: "
-                           "%1")
-                            .arg(joined(result.notRemoved)));
-  }
+  host.note(window_, text);
 }
 
 bool WordOperations::doCommand(const QString& key) {
@@ -242,6 +303,8 @@ bool WordOperations::doCommand(const QString& key) {
     deleteWords();
   else if (k == u"wordcopy" || k == u"wordmove")
     copyMoveWords(k);
+  else if (k == u"wordundelete")
+    undoDelete();
   else
     return false;
   return true;

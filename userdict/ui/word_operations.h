@@ -68,15 +68,25 @@ class WordOperations : public QObject {
   // Edit: the editor with the current entry (keyword fixed); the stored
   // body is shown.
   void editWord();
-  // Delete: the selected entries, after the "Mazání" question.
+  // Delete: the selected entries, after the "Mazání" question, all of them
+  // or (on a failure) none.
   void deleteWords();
+  // Whether the last delete in the current dictionary can be undone (no
+  // change of the dictionary since).
+  bool canUndoDelete() const;
+  // Brings the entries of the last delete back and shows the first of them
+  // (the current entry before the delete).
+  void undoDelete();
   // Copy ("wordcopy") or move ("wordmove", after the "Mazání" question)
   // the selected entries into a user dictionary chosen in frmSelUserDict.
-  // Entries whose keyword the target holds already stay where they are, and
-  // the user is told which.
+  // For each entry whose keyword the target holds already frmWordExists
+  // asks whether to overwrite, append or skip it (closing it cancels the
+  // whole operation); all entries are then written at once, and a note says
+  // how many were copied, overwritten, appended and skipped.
   void copyMoveWords(const QString& command);
   // The command of a toolbar key ("wordAdd", "wordEdit", "wordDelete",
-  // "wordCopy", "wordMove", any case); false for any other key.
+  // "wordCopy", "wordMove", "wordUndelete", any case); false for any other
+  // key.
   bool doCommand(const QString& key);
 
   // Why the library refused to store an entry, for the user.

@@ -2,6 +2,8 @@
 // the library, with the editor and the chooser driven by scripts.
 #include "userdict/ui/word_operations.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -9,6 +11,7 @@
 #include "richtext/rtf.h"
 #include "userdict/ui/frm_rtf_edit.h"
 #include "userdict/ui/frm_sel_user_dict.h"
+#include "userdict/ui/frm_word_exists.h"
 #include "userdict/ui/rtf_edit.h"
 #include "userdict/ui/tests/ui_fixture.h"
 
@@ -197,15 +200,27 @@ TEST_F(WordOperationsTest, CopyAndMoveIntoTheChosenDictionary) {
   EXPECT_EQ(library_->getKeyword(), "abcd");  // still current
   EXPECT_TRUE(host.questions.empty());
 
+  ASSERT_EQ(host.notes.size(), 1u);
+  EXPECT_EQ(host.notes[0],
+            "Zkopírováno do slovníku Dlouhý Česky: nových hesel 2, přepsaných 0, přidaných na "
+            "konec existujících 0. Přeskočeno: 0.");
+
   grid_.selectedRows = {1, 4};  // abcd, zoo
   host.answers = {true};
   host.then([](QDialog& d) { click(d, "cmdOK"); });
+  host.then([](QDialog& d) {  // the target holds "zoo": leave it out
+    EXPECT_EQ(d.objectName().toStdString(), "frmWordExists");
+    click(d, "cmdIgnore");
+  });
   ops->copyMoveWords(QStringLiteral("wordMove"));
   EXPECT_EQ(host.questions, std::vector<std::string>{
                                 "Mazání: Chcete opravdu přesunout vybrané heslo (vybraná hesla)?"});
   EXPECT_EQ(keywords(), (std::vector<std::string>{"abc", "abdomen", "apple", "zoo"}));
-  ASSERT_EQ(host.notes.size(), 1u);
-  EXPECT_NE(host.notes[0].find("zůstala v tomto slovníku: zoo"), std::string::npos);
+  ASSERT_EQ(host.notes.size(), 2u);
+  EXPECT_NE(host.notes[1].find("nových hesel 1, přepsaných 0, přidaných na konec existujících 0. "
+                               "Přeskočeno (zůstala v tomto slovníku): 1."),
+            std::string::npos)
+      << host.notes[1];
   EXPECT_EQ(listsCleared, 1);
 
   clsUserDict cz;
@@ -213,6 +228,68 @@ TEST_F(WordOperationsTest, CopyAndMoveIntoTheChosenDictionary) {
   EXPECT_EQ(cz.Counter(), 5 + 1 + 3);  // abc, apple, abcd arrived
   ASSERT_EQ(cz.indexGoto(cz.keywordExists("apple")), 0);
   EXPECT_EQ(plainText(cz.GetTo()), "jablko");
+}
+
+// Collisions: the first answer, given "for all the rest", answers the
+// others too; closing the question cancels the whole copy.
+TEST_F(WordOperationsTest, CollisionsAreAskedAboutOnceForAllTheRest) {
+  {
+    clsUserDict cz;  // the target holds "abc", "apple" and "zoo" already
+    ASSERT_EQ(cz.OpenDB(books_ + "/cz"), 0);
+    for (const char* k : {"abc", "apple", "zoo"}) ASSERT_GE(cz.Add(k, "{\\rtf1 old}", false), 0);
+  }
+  grid_.selectedRows = {0, 1, 3, 4};  // abc, abcd, apple, zoo
+  host.answers = {true, true};
+  host.then([](QDialog& d) { click(d, "cmdOK"); });
+  host.then([](QDialog& d) { d.close(); });  // closed without an answer
+  ops->copyMoveWords(QStringLiteral("wordmove"));
+  EXPECT_EQ(keywords().size(), 5u);  // nothing moved, nothing told
+  EXPECT_TRUE(host.notes.empty());
+
+  host.then([](QDialog& d) { click(d, "cmdOK"); });
+  host.then([](QDialog& d) {
+    EXPECT_NE(d.findChild<QLabel*>(QStringLiteral("lblWord"))->text().indexOf(u"abc"), -1);
+    auto* all = d.findChild<QCheckBox*>(QStringLiteral("chkAll"));
+    EXPECT_NE(all->text().indexOf(u"(2)"), -1);  // apple and zoo follow
+    all->setChecked(true);
+    click(d, "cmdAdd");
+  });
+  ops->copyMoveWords(QStringLiteral("wordmove"));
+  EXPECT_EQ(host.shown, (std::vector<std::string>{"frmSelUserDict", "frmWordExists",
+                                                  "frmSelUserDict", "frmWordExists"}));
+  ASSERT_EQ(host.notes.size(), 1u);
+  EXPECT_NE(host.notes[0].find("nových hesel 1, přepsaných 0, přidaných na konec existujících 3."),
+            std::string::npos)
+      << host.notes[0];
+  EXPECT_EQ(keywords(), (std::vector<std::string>{"abdomen"}));
+  clsUserDict cz;
+  ASSERT_EQ(cz.OpenDB(books_ + "/cz"), 0);
+  ASSERT_EQ(cz.indexGoto(cz.keywordExists("apple")), 0);
+  EXPECT_EQ(plainText(cz.GetTo()), "old\njablko");
+}
+
+TEST_F(WordOperationsTest, UndoBringsTheDeletedEntriesBack) {
+  library_->search("abdomen");
+  grid_.selectedRows = {0, 2, 4};  // abc, abdomen, zoo
+  host.answers = {true};
+  EXPECT_FALSE(ops->canUndoDelete());
+  ops->deleteWords();
+  EXPECT_EQ(keywords(), (std::vector<std::string>{"abcd", "apple"}));
+  ASSERT_TRUE(ops->canUndoDelete());
+  ops->doCommand(QStringLiteral("wordUndelete"));
+  EXPECT_EQ(keywords(), (std::vector<std::string>{"abc", "abcd", "abdomen", "apple", "zoo"}));
+  EXPECT_EQ(library_->getKeyword(), "abcd");
+  library_->search("zoo");
+  EXPECT_EQ(plainText(library_->userGetRTFText()), "animals");
+  EXPECT_FALSE(ops->canUndoDelete());
+  EXPECT_TRUE(host.errors.empty());
+}
+
+TEST_F(WordOperationsTest, WordExistsScreenshot) {
+  frmWordExists dialog("apple", "Dlouhý Česky", 12);
+  dialog.show();
+  QApplication::processEvents();
+  saveScreenshot(dialog, "frmWordExists");
 }
 
 TEST_F(WordOperationsTest, WithoutAnotherUserDictionaryTheChooserCannotConfirm) {
