@@ -77,6 +77,8 @@ const CommandDef kCommands[] = {
      "edit-delete"},
     {"menuWordCopy", "wordCopy", "Kopírovat heslo / hesla", "Kopírovat hesla", "oru6-entries-copy"},
     {"menuWordMove", "wordMove", "Přenést heslo / hesla", "Přenést hesla", "oru6-entries-move"},
+    {"menuWordUndelete", "wordUndelete", "Vrátit smazání hesel", "Vrátit poslední smazání hesel",
+     "edit-undo"},
     {"menuOptionsTop", "onTopMode", "Překlad v textu", "Režim překlad v textu",
      "oru6-translate-in-text", Qt::CTRL | Qt::Key_T},
     {"menuFileInfo", "dictInfo", "&Informace o slovníku", "Informace o slovníku",
@@ -116,7 +118,7 @@ const MenuDef kMenus[] = {
     {"menuEdit",
      "&Oprava",
      {"menuEditCut", "menuEditCopy", "menuEditPaste", "-", "menuWordAdd", "menuWordEdit",
-      "menuWordCopy", "menuWordMove", "menuWordDelete"}},
+      "menuWordCopy", "menuWordMove", "menuWordDelete", "menuWordUndelete"}},
     {"menuSearch",
      "&Hesla",
      {"menuTopicGoFirst", "menuTopicGoPrev", "menuTopicGoNext", "menuTopicGoLast", "-",
@@ -201,7 +203,8 @@ void frmMain::createCommands() {
           [this, memoHelp] { runMemoEdit(this, MemoStore(memoPathIn(booksDir())), memoHelp); });
   connect(commandForKey(QStringLiteral("memoprint")), &QAction::triggered, this,
           [this, memoHelp] { runMemoPrint(this, MemoStore(memoPathIn(booksDir())), memoHelp); });
-  for (const char* key : {"wordAdd", "wordEdit", "wordDelete", "wordCopy", "wordMove"}) {
+  for (const char* key :
+       {"wordAdd", "wordEdit", "wordDelete", "wordCopy", "wordMove", "wordUndelete"}) {
     const QString k = QString::fromLatin1(key);
     connect(commandForKey(k), &QAction::triggered, this, [this, k] { runWordCommand(k); });
   }
@@ -400,6 +403,7 @@ void frmMain::refreshTbDict() {
   const bool words = words_ && words_->enabled();
   for (const char* key : {"wordAdd", "wordEdit", "wordDelete", "wordCopy", "wordMove"})
     commandForKey(QString::fromLatin1(key))->setEnabled(words);
+  commandForKey(QStringLiteral("wordUndelete"))->setEnabled(words && words_->canUndoDelete());
   commandForKey(QStringLiteral("dicthelp"))->setEnabled(!legendPath().empty());
   commandForKey(QStringLiteral("dictinfo"))->setEnabled(library_ && library_->getIndex("") >= 0);
   // An entry to put aside needs a dictionary.

@@ -104,7 +104,7 @@ TEST_F(Commands, MenusShareTheButtonsCommandsWithTheirShortcuts) {
        "&Oprava: menuEditCut Vyjmout Ctrl+X | menuEditCopy Kopírovat Ctrl+C | menuEditPaste "
        "Vložit Ctrl+V | - | menuWordAdd Přidat heslo | menuWordEdit Opravit heslo | menuWordCopy "
        "Kopírovat heslo / hesla | menuWordMove Přenést heslo / hesla | menuWordDelete Smazat "
-       "heslo / hesla"},
+       "heslo / hesla | menuWordUndelete Vrátit smazání hesel"},
       {"menuSearch",
        "&Hesla: menuTopicGoFirst Skok na 1. heslo | menuTopicGoPrev Skok na předchozí heslo | "
        "menuTopicGoNext Skok na další heslo | menuTopicGoLast Skok na poslední heslo | - | "
@@ -232,6 +232,15 @@ TEST_F(Commands, WordDeleteAsksMazaniAndDeletesOnlyOnYes) {
   w().changeDictionary("zoo.m14");
   w().doTB1Command(QStringLiteral("worddelete"));
   EXPECT_EQ(host.questions.size(), 2u);
+  EXPECT_FALSE(enabled("wordUndelete"));
+
+  // Back in the dictionary the delete can still be undone, once.
+  w().changeDictionary("moje.mdb");
+  ASSERT_TRUE(enabled("wordUndelete"));
+  w().command("menuWordUndelete")->trigger();
+  EXPECT_EQ(lib().getTopicCount(), 3);
+  EXPECT_EQ(lib().getKeywordWithoutMove(1), "cottage");
+  EXPECT_FALSE(enabled("wordUndelete"));
 }
 
 TEST_F(Commands, EditCommandsFollowTheFocus) {
