@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 out=build/bench-results
 mkdir -p "$out"
-names=${*:-"bench_settings bench_lang bench_richtext bench_userdict bench_engine bench_titles bench_library bench_views bench_clipboard bench_memo_window bench_install"}
+names=${*:-"bench_settings bench_lang bench_richtext bench_userdict bench_engine bench_titles bench_library bench_views bench_clipboard bench_memo_window bench_install bench_words"}
 for b in $names; do
   echo "== $b" >&2
   build/bench/$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_color=false \
