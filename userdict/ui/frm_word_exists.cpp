@@ -43,9 +43,13 @@ frmWordExists::frmWordExists(const std::string& keyword, const std::string& targ
   body->addWidget(chkAll_);
   layout->addLayout(body, 1);
 
-  QPushButton* over = makeButton(this, tr("Přepsat"), QStringLiteral("cmdOver"));
-  QPushButton* add = makeButton(this, tr("Přidat"), QStringLiteral("cmdAdd"));
-  QPushButton* ignore = makeButton(this, tr("Ignorovat"), QStringLiteral("cmdIgnore"));
+  // Each answer has its key (Alt and the underlined letter).
+  QPushButton* over = makeButton(this, tr("&Přepsat"), QStringLiteral("cmdOver"));
+  QPushButton* add = makeButton(this, tr("Při&dat"), QStringLiteral("cmdAdd"));
+  QPushButton* ignore = makeButton(this, tr("&Ignorovat"), QStringLiteral("cmdIgnore"));
+  over->setAccessibleName(tr("Přepsat"));
+  add->setAccessibleName(tr("Přidat"));
+  ignore->setAccessibleName(tr("Ignorovat"));
   QPushButton* help = makeButton(this, tr("Nápověda"), QStringLiteral("Command1"));
   over->setToolTip(tr("Text hesla v cílovém slovníku nahradit tímto"));
   add->setToolTip(tr("Tento text přidat na konec hesla v cílovém slovníku"));
