@@ -1053,6 +1053,8 @@ int clsLibrary::userCopyPlanned(int target, const std::vector<UserCopyItem>& ite
   // What the target holds now is the file the catalogue read.
   t.opened = FileStamp::of(t.path);
   if (rc != kUserDictOk) return rc;
+  // A delete in the target can no longer be undone: it has changed since.
+  if (!entries.empty()) t.userDict->dropUndo();
   for (size_t k = 0; k < entries.size(); ++k) {
     if (written[k] == -1) {
       result.refused.push_back(entries[k].keyword);

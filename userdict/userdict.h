@@ -149,6 +149,9 @@ class clsUserDict {
   // update, delete, a move out), a change by another connection seen at
   // refreshCounter, or another file opened.
   bool canUndoDelete() const;
+  // Forgets the entries of the last DeleteMany (another connection has
+  // changed the dictionary).
+  void dropUndo() { undo_.clear(); }
   // Adds the entries of the last DeleteMany back in one transaction, each
   // with its old Id where no entry took it meanwhile. An entry whose keyword
   // another one has taken meanwhile stays out and its keyword goes to
@@ -241,7 +244,6 @@ class clsUserDict {
   // Marks the entry with that Id as deleted in the list (or drops it from
   // the entries added since the last refreshCounter).
   void forgetEntry(int32_t id);
-  void dropUndo() { undo_.clear(); }
 
   // A deleted entry as it was stored, for UndoDelete.
   struct DeletedEntry {

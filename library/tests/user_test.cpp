@@ -239,6 +239,17 @@ TEST_F(UserTest, DeletedEntriesComeBackUntilTheNextChange) {
   lib.userRefresh("zoo", false);
   EXPECT_EQ(rtf::rtfToPlainText(lib.userGetRTFText()), "new zoo");
   EXPECT_GE(lib.userKeywordExists("abcd"), 0);
+
+  // Entries copied into a dictionary are a change of it too.
+  lib.setDictionary("cz.mdb", false);
+  lib.GotoAtTopic(0, false);
+  ASSERT_EQ(lib.userDeleteEntries({lib.userGetId()}), 0);
+  ASSERT_TRUE(lib.userCanUndoDelete());
+  lib.setDictionary("moje.mdb", false);
+  clsLibrary::UserCopyResult r;
+  ASSERT_EQ(lib.userCopyEntries(lib.getIndex("cz.mdb"), {idOf("abcd")}, false, r), 0);
+  lib.setDictionary("cz.mdb", false);
+  EXPECT_FALSE(lib.userCanUndoDelete());
 }
 
 // A body that would not read back as RTF shows as nothing: never stored.
