@@ -50,12 +50,10 @@ edit_menu() {
 # lookup FILE WORD: the entry that userdict-lookup finds, first line and
 # text joined by " | "; exit status ignored.
 lookup() { "$tool" userdict-lookup "$books/$1.mdb" "$2" 2>/dev/null | paste -sd'|' - | sed 's/|/ | /g' || true; }
+entry_is() { [ "$(lookup "$1" "$2")" = "$3" ]; }
+# The program may still be writing on a busy machine: waits a while.
 expect_entry() {
-  got=$(lookup "$1" "$2")
-  case "$got" in
-    "$3") ;;
-    *) fail "$1.mdb: '$2' gives '$got', not '$3'" ;;
-  esac
+  eventually entry_is "$1" "$2" "$3" || fail "$1.mdb: '$2' gives '$(lookup "$1" "$2")', not '$3'"
 }
 
 # A new dictionary through the manager (Soubor > Správa slovníků > Nový):
@@ -143,7 +141,6 @@ expect_entry mujslov apple 'cherry (entry 1 of 1, nearest) | tresen a visen'
 # Undo ("Vrátit smazání hesel", the last item of the menu now).
 step="undo"
 edit_menu 1
-sleep 0.5
 expect_entry mujslov apple 'apple (entry 1 of 3) | jablko'
 expect_entry mujslov banana 'banana (entry 2 of 3) | banan'
 
