@@ -293,6 +293,30 @@ TEST_F(UserTest, CopyIntoAReplacedOrDeletedTargetIsRefused) {
   EXPECT_EQ(lib.getTopicCount(), 5);  // the move took nothing away
 }
 
+// A move needs both files to itself; with another program reading the
+// target it is refused and nothing changes. A copy goes on beside readers.
+TEST_F(UserTest, AMoveWaitsForTheFilesToItself) {
+  clsLibrary& lib = *library_;
+  lib.GotoAtTopic(0, false);
+  const std::vector<int32_t> ids = {lib.userGetId()};
+  const int target = lib.getIndex("cz.mdb");
+  clsUserDict reader;
+  ASSERT_EQ(reader.OpenDB(books_ + "/cz"), 0);
+  clsLibrary::UserCopyResult r;
+  EXPECT_EQ(lib.userCopyEntries(target, ids, true, r), 5);
+  lib.userRefresh("", true);
+  EXPECT_EQ(lib.getTopicCount(), 5);
+  reader.refreshCounter();
+  EXPECT_EQ(reader.Counter(), 5);
+  ASSERT_EQ(lib.userCopyEntries(target, ids, false, r), 0);
+  EXPECT_EQ(r.copied, 1);
+  reader.refreshCounter();
+  EXPECT_EQ(reader.Counter(), 6);
+  reader.CloseDB();
+  ASSERT_EQ(lib.userCopyEntries(target, {lib.userGetId()}, true, r), 0);
+  EXPECT_EQ(r.skipped, 1);  // the copy is there already
+}
+
 TEST_F(UserTest, WrappersRefuseWhenATitleIsCurrent) {
   clsLibrary& lib = *library_;
   lib.setDictionary("en.m14", false);
