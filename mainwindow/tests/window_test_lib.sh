@@ -1,16 +1,16 @@
 # Shared set-up of the tests that run the program under an X server of its
 # own. A test script sources it first thing, with the program and the tool as
 # its two arguments (set ORU_DBUS_SESSION=1 before for a D-Bus session of its
-# own too). It gives oru6 and tool, a scratch home (work), the program's
+# own too, ORU_SCREEN=WxHxD for another screen size). It gives oru6 and tool, a scratch home (work), the program's
 # directories inside it, a cleanup that kills the program, and the small
 # helpers the tests share.
 set -eu
 if [ -z "${ORU_OWN_DISPLAY:-}" ]; then
   if [ "${ORU_DBUS_SESSION:-}" = 1 ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" \
+    exec xvfb-run -a -s "-screen 0 ${ORU_SCREEN:-1024x768x24}" \
       dbus-run-session -- env ORU_OWN_DISPLAY=1 sh "$0" "$@"
   fi
-  exec xvfb-run -a -s "-screen 0 1024x768x24" env ORU_OWN_DISPLAY=1 sh "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 ${ORU_SCREEN:-1024x768x24}" env ORU_OWN_DISPLAY=1 sh "$0" "$@"
 fi
 oru6=$1
 tool=$2

@@ -6,14 +6,7 @@
 # copied and moved into the other dictionary with a collision answered in
 # frmWordExists; then both files are read with oru6-tool userdict-lookup.
 # Usage: words_e2e_test.sh PATH-TO-oru6 PATH-TO-oru6-tool
-set -eu
-oru6=$1
-tool=$2
-
-if [ -z "${ORU_E2E_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" env ORU_E2E_DISPLAY=1 sh "$0" "$@"
-fi
-
+ORU_SCREEN=1280x1024x24
 . "$(dirname "$0")/../../../mainwindow/tests/window_test_lib.sh"
 
 shot() {  # a picture of the screen for a failing step (ORU_E2E_SHOTS=dir)
