@@ -1,9 +1,9 @@
 # Shared set-up of the tests that run the program under an X server of its
 # own. A test script sources it first thing, with the program and the tool as
 # its two arguments (set ORU_DBUS_SESSION=1 before for a D-Bus session of its
-# own too, ORU_SCREEN=WxHxD for another screen size). It gives oru6 and tool, a scratch home (work), the program's
-# directories inside it, a cleanup that kills the program, and the small
-# helpers the tests share.
+# own too, ORU_SCREEN=WxHxD for another screen size). It gives oru6 and tool,
+# a scratch home (work), the program's directories inside it, a cleanup that
+# kills the program, and the small helpers the tests share.
 set -eu
 if [ -z "${ORU_OWN_DISPLAY:-}" ]; then
   if [ "${ORU_DBUS_SESSION:-}" = 1 ]; then
