@@ -277,8 +277,9 @@ Status openDictionary(const std::string& path, Connection& out) {
   }
   // A move between two dictionaries runs with rollback journals; one that
   // was killed leaves its file so (SQLite has rolled back or completed it
-  // on the first read above). Back to the write-ahead log.
-  if (!c.readOnly) {
+  // on the first read above). Back to the write-ahead log, where the file
+  // system allows it.
+  if (!c.readOnly && policy.writeAheadLog) {
     sql::Stmt mode(db, "PRAGMA journal_mode = WAL");
     (void)mode.step();
   }

@@ -544,6 +544,12 @@ bool setJournalMode(sqlite3* db, const char* schema, const char* mode) {
   return st.step() == SQLITE_ROW && ::strcasecmp(st.text(0).c_str(), mode) == 0;
 }
 
+// Whether schema of db uses the write-ahead log.
+bool usesWriteAheadLog(sqlite3* db, const char* schema) {
+  sql::Stmt st(db, std::string("PRAGMA ") + schema + ".journal_mode");
+  return st.step() == SQLITE_ROW && ::strcasecmp(st.text(0).c_str(), "wal") == 0;
+}
+
 // Whether the file that schema of db has open is still the one at path, and
 // that is the file dev/ino.
 bool attachedFileIs(sqlite3* db, const char* schema, const std::string& path,
@@ -575,14 +581,15 @@ int clsUserDict::TransferTo(const std::string& targetFile, uint64_t dev, uint64_
     const int rc = attach.step();
     if (rc != SQLITE_DONE) return kUserDictTargetReplaced;
   }
-  bool journalsChanged = false;
+  // The files that used the write-ahead log before a move (a file on a
+  // network drive uses the rollback journal and keeps it).
+  bool mainWasWal = false;
+  bool targetWasWal = false;
   // Undoes the preparations; returns status.
   const auto finish = [&](int status) {
-    if (journalsChanged) {
-      (void)setJournalMode(db, "target", "wal");
-    }
+    if (targetWasWal) (void)setJournalMode(db, "target", "wal");
     sql::exec(db, "DETACH DATABASE target");
-    if (journalsChanged) {
+    if (mainWasWal) {
       (void)setJournalMode(db, "main", "wal");
       conn_->wal = userdict_internal::fileIdOf(dbFileName_ + "-wal");
       conn_->shm = userdict_internal::fileIdOf(dbFileName_ + "-shm");
@@ -606,7 +613,8 @@ int clsUserDict::TransferTo(const std::string& targetFile, uint64_t dev, uint64_
     // journals (SQLite then commits both through one super-journal); with
     // write-ahead logs each file would commit on its own. Leaving the log
     // needs the file to this connection alone.
-    journalsChanged = true;
+    mainWasWal = usesWriteAheadLog(db, "main");
+    targetWasWal = usesWriteAheadLog(db, "target");
     if (!setJournalMode(db, "main", "delete") || !setJournalMode(db, "target", "delete"))
       return finish(SQLITE_BUSY);
     (void)sql::exec(db, "PRAGMA target.synchronous = FULL");

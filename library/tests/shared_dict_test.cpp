@@ -149,5 +149,32 @@ TEST_F(LibraryFixture, AWalDictionaryOnAShareGoesOverToTheRollbackJournal) {
   EXPECT_EQ(d.Counter(), 3);
 }
 
+// A move between two dictionaries on a share keeps both on the rollback
+// journal: the write-ahead log that a move restores locally never comes back
+// there.
+TEST_F(LibraryFixture, AMoveOnAShareKeepsTheRollbackJournal) {
+  sql::setFileSystemTypeProbe(pretendNfs);
+  makeUserDict(books_, "zdroj", "English", "Zdroj", {{"alpha", "a"}, {"beta", "b"}});
+  makeUserDict(books_, "cil", "English", "Cíl", {{"gamma", "g"}});
+  clsLibrary& lib = openLibrary();
+  lib.setDictionary("zdroj.mdb", false);
+  lib.GotoAtTopic(0, false);
+  const std::vector<int32_t> ids{lib.userGetId()};
+  clsLibrary::UserCopyResult r;
+  ASSERT_EQ(lib.userCopyEntries(lib.getIndex("cil.mdb"), ids, true, r), 0);
+  EXPECT_EQ(r.copied, 1);
+  closeLibrary();
+  sql::setFileSystemTypeProbe(nullptr);
+  for (const char* name : {"zdroj.mdb", "cil.mdb"}) {
+    SCOPED_TRACE(name);
+    const std::string path = books_ + "/" + name;
+    EXPECT_FALSE(sql::fileUsesWriteAheadLog(path));
+    EXPECT_FALSE(fs::exists(path + "-wal"));
+  }
+  clsUserDict cil;
+  ASSERT_EQ(cil.OpenDB(books_ + "/cil"), 0);
+  EXPECT_EQ(cil.Counter(), 2);
+}
+
 }  // namespace
 }  // namespace oru::testing
