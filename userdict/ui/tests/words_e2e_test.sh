@@ -122,7 +122,7 @@ select_rows() {
 }
 yes_to() {
   window "$1"
-  keys alt+y
+  keys alt+a  # "&Ano"
   gone "$1"
 }
 step="delete two"
