@@ -374,10 +374,6 @@ bool invertedDictdTitleSource(const dictd::Dictionary& dict, TitleSource& source
 int compileDictdTitle(const dictd::Dictionary& dict, const std::string& outPath, std::string& error,
                       const titlec::WriteOptions& options) {
   using namespace titlec;
-  if (dict.empty()) {
-    error = "the dictionary has no entries";
-    return 1;
-  }
   const auto coll = KeywordCollator::forLanguage(dict.sourceLanguage);
   if (!coll) {
     error = "cannot create the keyword collation";

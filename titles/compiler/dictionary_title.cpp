@@ -119,6 +119,10 @@ int64_t HeadwordFinder::caseBlind(std::string_view word) {
 int writeStreamed(const std::string& outPath, const std::string& language, size_t total,
                   const std::map<std::string, std::string>& baggage, const WriteOptions& options,
                   std::string& error, const MakeTopic& makeTopic) {
+  if (total == 0) {
+    error = "the dictionary has no entries";
+    return 1;
+  }
   TitleWriter writer;
   Status st = writer.open(outPath, language, options);
   const auto stop = [&] {

@@ -69,8 +69,8 @@ using MakeTopic = std::function<Status(TitleWriter& writer, size_t i)>;
 // Writes a title of total topics made one at a time by makeTopic, with the
 // attached files, to outPath. options.progress gets (topics written,
 // total); options.cancelled, when it answers true, stops the writing and
-// nothing is left at outPath. Returns 0, or 1 with error set ("cancelled"
-// after a cancel).
+// nothing is left at outPath. Returns 0, or 1 with error set ("the
+// dictionary has no entries" for total 0, "cancelled" after a cancel).
 int writeStreamed(const std::string& outPath, const std::string& language, size_t total,
                   const std::map<std::string, std::string>& baggage, const WriteOptions& options,
                   std::string& error, const MakeTopic& makeTopic);

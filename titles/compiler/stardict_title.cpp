@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "lang/collation.h"
 #include "lang/text.h"
 #include "lang/utf8.h"
 #include "richtext/markup.h"
@@ -157,15 +156,6 @@ std::string starDictEntryMarkup(const std::vector<stardict::Field>& fields,
 int compileStarDictTitle(const stardict::Dictionary& dict, const std::string& outPath,
                          std::string& error, const titlec::WriteOptions& options) {
   using namespace titlec;
-  if (dict.empty()) {
-    error = "the dictionary has no entries";
-    return 1;
-  }
-  const auto coll = KeywordCollator::forLanguage(dict.sourceLanguage);
-  if (!coll) {
-    error = "cannot create the keyword collation";
-    return 1;
-  }
   // Synonyms by headword, for the keywords of each topic.
   std::vector<std::vector<const std::string*>> synonymsOf(dict.size());
   for (const auto& [word, head] : dict.synonyms()) synonymsOf[head].push_back(&word);
