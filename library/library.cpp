@@ -10,6 +10,7 @@
 
 #include "app/appdirs.h"
 #include "app/filename.h"
+#include "base/files.h"
 #include "base/globalresult.h"
 #include "lang/languages.h"
 #include "lang/text.h"
@@ -151,10 +152,18 @@ bool clsLibrary::tellOutcome(const SettingsResult& r) {
 void clsLibrary::readDirectories() {
   localPath_ = settings::localDirectory();
   sharePath_ = settings::shareDirectory();
-  // One level only; when the parent is missing the library goes on with the
-  // directories that exist.
-  if (!localPath_.empty() && !isDirectory(localPath_) && ::mkdir(localPath_.c_str(), 0777) != 0 &&
-      errno != EEXIST)
+  if (localPath_.empty() || isDirectory(localPath_)) return;
+  // The default directory in the user's data directory is made with its
+  // parents (a new user has none of them). A directory the user chose is
+  // made one level only: a missing parent is more likely a drive not
+  // mounted or a typing error than a wish; the library goes on with the
+  // directories that exist and says why.
+  if (localPath_ == booksDir()) {
+    if (const Status made = files::makeDirectories(localPath_, 0777); !made)
+      tell("Adresář slovníků nelze vytvořit: " + made.message());
+    return;
+  }
+  if (::mkdir(localPath_.c_str(), 0777) != 0 && errno != EEXIST)
     tell("Adresář slovníků nelze vytvořit: " + localPath_ + ": " + std::strerror(errno));
 }
 

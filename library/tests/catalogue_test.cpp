@@ -337,6 +337,16 @@ TEST_F(CatalogueTest, UncreatableLocalDirectoryLeavesTheShareDirectory) {
             "Adresář slovníků nelze vytvořit: " + missing + ": No such file or directory");
 }
 
+// A new user has no data directory at all: the default dictionary directory
+// is made with its parents, silently, and the library starts empty.
+TEST_F(CatalogueTest, TheDefaultDirectoryIsMadeWithItsParents) {
+  fs::remove_all(root_ / "data");
+  clsLibrary& lib = openLibrary();
+  EXPECT_TRUE(fs::is_directory(books_));
+  EXPECT_EQ(lib.count(), 0);
+  EXPECT_TRUE(messages_.messages.empty()) << messages_.messages[0];
+}
+
 // A rescan keeps unchanged files open but reads changed ones anew.
 TEST_F(CatalogueTest, RescanReopensOnlyChangedFiles) {
   makeStandardBooks();
