@@ -35,7 +35,8 @@ FirstStartPanel::FirstStartPanel(QWidget* parent) : QFrame(parent) {
       "<ol>"
       "<li>Klepněte na tlačítko <b>Správa slovníků</b> níže.</li>"
       "<li>V okně Správa slovníků zvolte <b>Instalovat</b> a vyberte soubory slovníků "
-      "(<i>.m14</i> nebo <i>.mdb</i>) nebo složku, ve které jsou.</li>"
+      "(<i>.m14</i>, <i>.mdb</i>, slovníky dictd a StarDict) nebo složku, ve které "
+      "jsou.</li>"
       "<li>Vlastní slovník si můžete založit tlačítkem <b>Nový</b>.</li>"
       "</ol>"));
 
