@@ -13,26 +13,13 @@
 
 #include "app/settings.h"
 #include "app/settings_catalog.h"
+#include "dialogs/dictionary_check_list.h"
 #include "dialogs/settings_writes.h"
 #include "lang/languages.h"
 #include "library/library.h"
 
 namespace oru::ui {
 namespace s = oru::settings;
-
-namespace {
-constexpr int kKeyRole = Qt::UserRole;
-
-std::string keyOf(const QTreeWidgetItem* item) {
-  return item->data(0, kKeyRole).toString().toStdString();
-}
-
-bool isTicked(const QTreeWidgetItem* item) { return item->checkState(0) == Qt::Checked; }
-
-void setTick(QTreeWidgetItem* item, bool tick) {
-  item->setCheckState(0, tick ? Qt::Checked : Qt::Unchecked);
-}
-}  // namespace
 
 frmFullText::frmFullText(const clsLibrary& library, QWidget* parent)
     : DialogFrame(QString::number(kHelpTopic), parent), library_(library) {
@@ -78,16 +65,8 @@ void frmFullText::buildControls() {
 
   auto* label2 = new QLabel(QStringLiteral("Prohledávané slovníky"), this);
   label2->setObjectName(QStringLiteral("Label2"));
-  lvDicts_ = new QTreeWidget(this);
-  lvDicts_->setObjectName(QStringLiteral("lvDicts"));
-  lvDicts_->setAccessibleName(QStringLiteral("Prohledávané slovníky"));
-  lvDicts_->setColumnCount(1);
-  lvDicts_->setHeaderLabels({QStringLiteral("Slovníkový titul")});
-  lvDicts_->setRootIsDecorated(false);
-  lvDicts_->setUniformRowHeights(true);
-  lvDicts_->setSelectionMode(QAbstractItemView::SingleSelection);
-  lvDicts_->header()->setStretchLastSection(true);
-  lvDicts_->setMinimumSize(340, 180);
+  lvDicts_ =
+      makeDictionaryCheckList(this, QStringLiteral("Prohledávané slovníky"), QSize(340, 180));
   label2->setBuddy(lvDicts_);
 
   auto* cmdAll = makeButton(this, "cmdAll", QStringLiteral("Všechny"));
@@ -143,15 +122,10 @@ void frmFullText::refillDictionaries() {
     while (pos < lvDicts_->topLevelItemCount() &&
            compareText(lvDicts_->topLevelItem(pos)->text(0).toStdString(), name) <= 0)
       ++pos;
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, QString::fromStdString(name));
-    item->setData(0, kKeyRole, QString::fromStdString(library_.GetFileName(i)));
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    setTick(item, false);
-    lvDicts_->insertTopLevelItem(pos, item);
+    insertDictionaryRow(lvDicts_, pos, library_.GetFileName(i), name, false);
   }
   for (const std::string& name : readValueList(s::kFulltextDictionaries))
-    if (QTreeWidgetItem* row = rowOf(name)) setTick(row, true);
+    if (QTreeWidgetItem* row = rowOf(name)) setRowTicked(row, true);
   if (lvDicts_->topLevelItemCount() > 0) lvDicts_->setCurrentItem(lvDicts_->topLevelItem(0));
   selectFirstChecked();
 }
@@ -162,41 +136,32 @@ QTreeWidgetItem* frmFullText::rowOf(const std::string& name) const {
   if (index < 0) return nullptr;
   const std::string key = library_.GetFileName(index);
   for (int j = 0; j < lvDicts_->topLevelItemCount(); ++j)
-    if (keyOf(lvDicts_->topLevelItem(j)) == key) return lvDicts_->topLevelItem(j);
+    if (rowKey(lvDicts_->topLevelItem(j)) == key) return lvDicts_->topLevelItem(j);
   return nullptr;
 }
 
 std::string frmFullText::query() const { return cbHistory_->currentText().trimmed().toStdString(); }
 
-std::vector<std::string> frmFullText::rowKeys() const {
-  std::vector<std::string> keys;
-  for (int j = 0; j < lvDicts_->topLevelItemCount(); ++j)
-    keys.push_back(keyOf(lvDicts_->topLevelItem(j)));
-  return keys;
-}
+std::vector<std::string> frmFullText::rowKeys() const { return ui::rowKeys(lvDicts_, false); }
 
-std::vector<std::string> frmFullText::tickedKeys() const {
-  std::vector<std::string> keys;
-  for (int j = 0; j < lvDicts_->topLevelItemCount(); ++j)
-    if (isTicked(lvDicts_->topLevelItem(j))) keys.push_back(keyOf(lvDicts_->topLevelItem(j)));
-  return keys;
-}
+std::vector<std::string> frmFullText::tickedKeys() const { return ui::rowKeys(lvDicts_, true); }
 
 void frmFullText::tickAll() {
-  for (int j = 0; j < lvDicts_->topLevelItemCount(); ++j) setTick(lvDicts_->topLevelItem(j), true);
+  for (int j = 0; j < lvDicts_->topLevelItemCount(); ++j)
+    setRowTicked(lvDicts_->topLevelItem(j), true);
 }
 
 void frmFullText::tickOnlyThis() {
   const QTreeWidgetItem* current = lvDicts_->currentItem();
-  const std::string key = current ? keyOf(current) : std::string();
+  const std::string key = current ? rowKey(current) : std::string();
   for (int j = 0; j < lvDicts_->topLevelItemCount(); ++j) {
     QTreeWidgetItem* row = lvDicts_->topLevelItem(j);
-    setTick(row, current && keyOf(row) == key);
+    setRowTicked(row, current && rowKey(row) == key);
   }
 }
 
 std::string frmFullText::sourceLanguageOf(const QTreeWidgetItem* row) const {
-  return library_.GetLangSrc(library_.getIndex(keyOf(row)));
+  return library_.GetLangSrc(library_.getIndex(rowKey(row)));
 }
 
 void frmFullText::tickSameLanguage() {
@@ -205,17 +170,18 @@ void frmFullText::tickSameLanguage() {
   const std::string language = sourceLanguageOf(current);
   for (int j = 0; j < lvDicts_->topLevelItemCount(); ++j) {
     QTreeWidgetItem* row = lvDicts_->topLevelItem(j);
-    setTick(row, isSameLanguage(sourceLanguageOf(row), language));
+    setRowTicked(row, isSameLanguage(sourceLanguageOf(row), language));
   }
 }
 
 void frmFullText::tickAsGlobal() {
-  for (int j = 0; j < lvDicts_->topLevelItemCount(); ++j) setTick(lvDicts_->topLevelItem(j), false);
+  for (int j = 0; j < lvDicts_->topLevelItemCount(); ++j)
+    setRowTicked(lvDicts_->topLevelItem(j), false);
   // Names without a row (user dictionaries, dictionaries not installed)
   // are passed over.
   for (const std::string& name : readValueList(s::kSearchOrder)) {
     if (QTreeWidgetItem* row = rowOf(name)) {
-      setTick(row, true);
+      setRowTicked(row, true);
       lvDicts_->setCurrentItem(row);
     }
   }
@@ -225,7 +191,7 @@ void frmFullText::tickAsGlobal() {
 void frmFullText::selectFirstChecked() {
   for (int j = 0; j < lvDicts_->topLevelItemCount(); ++j) {
     QTreeWidgetItem* row = lvDicts_->topLevelItem(j);
-    if (isTicked(row)) {
+    if (rowTicked(row)) {
       lvDicts_->setCurrentItem(row);
       lvDicts_->scrollToItem(row);
       return;

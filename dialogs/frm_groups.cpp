@@ -9,19 +9,12 @@
 
 #include "app/settings.h"
 #include "app/settings_catalog.h"
+#include "dialogs/dictionary_check_list.h"
 #include "dialogs/settings_writes.h"
 #include "library/library.h"
 
 namespace oru::ui {
 namespace s = oru::settings;
-
-namespace {
-constexpr int kKeyRole = Qt::UserRole;
-
-std::string keyOf(const QTreeWidgetItem* item) {
-  return item->data(0, kKeyRole).toString().toStdString();
-}
-}  // namespace
 
 frmGroups::frmGroups(const clsLibrary& library, QWidget* parent)
     : DialogFrame(QString::number(kHelpTopic), parent), library_(library) {
@@ -40,16 +33,7 @@ void frmGroups::buildControls() {
                      "globálním a fulltextovém hledání, dále pořadí, ve kterém budou slovníky "
                      "prohledávány.")));
 
-  lvDicts_ = new QTreeWidget(this);
-  lvDicts_->setObjectName(QStringLiteral("lvDicts"));
-  lvDicts_->setAccessibleName(QStringLiteral("Slovníkový titul"));
-  lvDicts_->setColumnCount(1);
-  lvDicts_->setHeaderLabels({QStringLiteral("Slovníkový titul")});
-  lvDicts_->setRootIsDecorated(false);
-  lvDicts_->setUniformRowHeights(true);
-  lvDicts_->setSelectionMode(QAbstractItemView::SingleSelection);
-  lvDicts_->header()->setStretchLastSection(true);
-  lvDicts_->setMinimumSize(360, 220);
+  lvDicts_ = makeDictionaryCheckList(this, QStringLiteral("Slovníkový titul"), QSize(360, 220));
 
   cmdUp_ = makeButton(this, "cmdUp", QStringLiteral("Nahoru"));
   cmdUp_->setToolTip(QStringLiteral("Slovník bude prohledáván dříve"));
@@ -73,17 +57,6 @@ void frmGroups::buildControls() {
   top->addLayout(body, 1);
 }
 
-QTreeWidgetItem* frmGroups::addLine(int pos, const std::string& key, const std::string& text,
-                                    bool tick) {
-  auto* item = new QTreeWidgetItem;
-  item->setText(0, QString::fromStdString(text));
-  item->setData(0, kKeyRole, QString::fromStdString(key));
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-  item->setCheckState(0, tick ? Qt::Checked : Qt::Unchecked);
-  lvDicts_->insertTopLevelItem(pos, item);
-  return item;
-}
-
 void frmGroups::loadGroup() {
   // The stored group, ticked, in stored order. A name is shown under the
   // catalogue's own spelling of it (names are found ignoring case), so the
@@ -98,16 +71,18 @@ void frmGroups::loadGroup() {
     }
     if (std::find(shown.begin(), shown.end(), index) != shown.end()) continue;
     shown.push_back(index);
-    addLine(lvDicts_->topLevelItemCount(), library_.GetFileName(index), library_.GetLongName(index),
-            true);
+    insertDictionaryRow(lvDicts_, lvDicts_->topLevelItemCount(), library_.GetFileName(index),
+                        library_.GetLongName(index), true);
   }
   // The other dictionaries, unticked, in catalogue order.
   for (int i = 0; i < library_.count(); ++i) {
     const std::string key = library_.GetFileName(i);
     bool listed = false;
     for (int j = 0; j < lvDicts_->topLevelItemCount() && !listed; ++j)
-      listed = keyOf(lvDicts_->topLevelItem(j)) == key;
-    if (!listed) addLine(lvDicts_->topLevelItemCount(), key, library_.GetLongName(i), false);
+      listed = rowKey(lvDicts_->topLevelItem(j)) == key;
+    if (!listed)
+      insertDictionaryRow(lvDicts_, lvDicts_->topLevelItemCount(), key, library_.GetLongName(i),
+                          false);
   }
 
   if (lvDicts_->topLevelItemCount() > 0) {
@@ -139,7 +114,7 @@ std::vector<frmGroups::Line> frmGroups::lines() const {
   std::vector<Line> out;
   for (int j = 0; j < lvDicts_->topLevelItemCount(); ++j) {
     const QTreeWidgetItem* item = lvDicts_->topLevelItem(j);
-    out.push_back({keyOf(item), item->checkState(0) == Qt::Checked});
+    out.push_back({rowKey(item), rowTicked(item)});
   }
   return out;
 }

@@ -52,7 +52,6 @@ class frmGroups : public DialogFrame {
   void loadGroup();
   // Moves the selected line by delta places, or beeps when it cannot.
   void moveSelected(int delta);
-  QTreeWidgetItem* addLine(int pos, const std::string& key, const std::string& text, bool tick);
 
   const clsLibrary& library_;
   std::vector<std::string> missing_;
