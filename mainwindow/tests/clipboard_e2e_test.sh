@@ -11,15 +11,7 @@ unset DBUS_SESSION_BUS_ADDRESS
 
 . "$(dirname "$0")/window_test_lib.sh"
 
-build_title words <<'SRC'
-apple jablko
-banana banán
-cherry třešeň
-horse kůň
-house dům
-housing bydlení
-orange pomeranč
-SRC
+build_words_title
 
 # Look-ups in the current dictionary, so that the topic field keeps the focus.
 cat >"$settings" <<'REG'

@@ -27,14 +27,7 @@ class Commands : public WindowTest {
   void SetUp() override {
     WindowTest::SetUp();
     // A user dictionary beside the two titles ("moje.mdb", scanned last).
-    UserDictAttributes a{"Dlouhý Moje", "Long Moje", "Střední Moje", "Medium Moje",
-                         "Moje",        "Moje EN",   "English",      "Czech",
-                         "(c) Moje",    "",          "1.0",          "2024"};
-    std::string path;
-    ASSERT_EQ(CreateUserDict(a, "moje", path, root_->books()), 0);
-    clsUserDict d;
-    ASSERT_EQ(d.OpenDB((fs::path(root_->books()) / "moje").string()), 0);
-    for (const char* k : {"castle", "cottage", "onion"}) ASSERT_GE(d.Add(k, "hrad", true), 0);
+    root_->addUserDict({"castle", "cottage", "onion"});
   }
   QToolBar* toolbar1() { return w().findChild<QToolBar*>("tbToolbar1"); }
   bool enabled(const char* key) { return w().commandForKey(QString::fromLatin1(key))->isEnabled(); }

@@ -6,17 +6,7 @@
 # Usage: e2e_test.sh PATH-TO-oru6 PATH-TO-oru6-tool
 . "$(dirname "$0")/window_test_lib.sh"
 
-# A small English title: keywords in order apple, banana, cherry, horse,
-# house, housing, orange (house is entry 4).
-build_title words <<'SRC'
-apple jablko
-banana banán
-cherry třešeň
-horse kůň
-house dům
-housing bydlení
-orange pomeranč
-SRC
+build_words_title  # house is entry 4
 
 field() {  # the topic field's text, through the clipboard
   xdotool key --clearmodifiers Return ctrl+c

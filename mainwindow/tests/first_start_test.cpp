@@ -103,11 +103,7 @@ TEST(FirstStart, WithoutDictionariesThePanesSayWhatToDoAndOpenTheManager) {
 // Deleting the only dictionary in the manager brings the panel back.
 TEST(FirstStart, DeletingTheLastDictionaryInTheManagerShowsThePanelAgain) {
   oru::testing::DataRoot root;
-  UserDictAttributes a{"Dlouhý Moje", "Long Moje", "Střední Moje", "Medium Moje",
-                       "Moje",        "Moje EN",   "English",      "Czech",
-                       "(c) Moje",    "",          "1.0",          "2024"};
-  std::string path;
-  ASSERT_EQ(CreateUserDict(a, "moje", path, root.books()), 0);
+  root.addUserDict({});
   RecordedMessages messages;
   frmMain window(nullptr, &messages);
   window.show();

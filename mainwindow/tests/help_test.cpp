@@ -163,14 +163,7 @@ class HelpKeys : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    UserDictAttributes a{"Dlouhý Moje", "Long Moje", "Střední Moje", "Medium Moje",
-                         "Moje",        "Moje EN",   "English",      "Czech",
-                         "(c) Moje",    "",          "1.0",          "2024"};
-    std::string path;
-    ASSERT_EQ(CreateUserDict(a, "moje", path, root_->books()), 0);
-    clsUserDict d;
-    ASSERT_EQ(d.OpenDB(root_->books() + "/moje"), 0);
-    ASSERT_GE(d.Add("castle", "hrad", true), 0);
+    root_->addUserDict({"castle"});
   }
   void TearDown() override {
     closeHelp();

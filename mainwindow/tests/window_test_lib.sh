@@ -46,6 +46,20 @@ build_title() {
     fail "cannot build the test title $1"
 }
 
+# The title books/words.m14 of seven English words, entries numbered in
+# this order: apple 0, banana, cherry, horse, house 4, housing, orange.
+build_words_title() {
+  build_title words <<'SRC'
+apple jablko
+banana banán
+cherry třešeň
+horse kůň
+house dům
+housing bydlení
+orange pomeranč
+SRC
+}
+
 # The value NAME of the settings section whose header ends with SECTION.
 # The names go through the environment: awk -v would read "\f" in
 # 'Dictionaries\fr.m14' as an escape.

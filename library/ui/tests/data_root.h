@@ -16,6 +16,8 @@
 #include "lang/languages.h"
 #include "testsupport/sample_title.h"
 #include "titles/compiler/title_writer.h"
+#include "userdict/format.h"
+#include "userdict/userdict.h"
 
 namespace oru::testing {
 
@@ -61,6 +63,19 @@ class DataRoot {
     std::string error;
     ASSERT_EQ(titlec::writeTitle(title, (std::filesystem::path(books_) / file).string(), error), 0)
         << error;
+  }
+
+  // The user dictionary "moje.mdb" (English-Czech, long name "Dlouhý
+  // Moje") in the books directory, one entry "hrad" per keyword.
+  void addUserDict(const std::vector<std::string>& keywords) {
+    UserDictAttributes a{"Dlouhý Moje", "Long Moje", "Střední Moje", "Medium Moje",
+                         "Moje",        "Moje EN",   "English",      "Czech",
+                         "(c) Moje",    "",          "1.0",          "2024"};
+    std::string path;
+    ASSERT_EQ(CreateUserDict(a, "moje", path, books_), 0);
+    clsUserDict d;
+    ASSERT_EQ(d.OpenDB(books_ + "/moje"), 0);
+    for (const std::string& k : keywords) ASSERT_GE(d.Add(k, "hrad", true), 0);
   }
 
   // A title of n keywords "w0000000", "w0000001", ... (sorted as numbered).
